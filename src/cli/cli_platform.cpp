@@ -1,0 +1,50 @@
+#include "cli_platform.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace kanmo {
+
+void cli_platform::log_line_added(const progress_log&, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::optional<int> cli_platform::msg_show(const std::string& text, int style,
+                                          const std::string& title) {
+    if (style != 4) {
+        std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+        return 6;
+    }
+    if (always_yes) {
+        std::fprintf(stderr, "[%s] %s はい\n", title.c_str(), text.c_str());
+        return 6;
+    }
+    for (;;) {
+        std::fprintf(stderr, "[%s] %s [Y/n] ", title.c_str(), text.c_str());
+        std::fflush(stderr);
+        char buf[256];
+        if (!std::fgets(buf, sizeof buf, in)) {
+            std::fputc('\n', stderr);
+            return std::nullopt;  // as when the box is closed without a button
+        }
+        std::string a(buf);
+        while (!a.empty() && (a.back() == '\n' || a.back() == '\r' || a.back() == ' '))
+            a.pop_back();
+        if (a.empty() || a == "y" || a == "Y" || a == "yes" || a == "はい") return 6;
+        if (a == "n" || a == "N" || a == "no" || a == "いいえ") return 7;
+    }
+}
+
+std::string cli_platform::time_text() {
+    if (!fixed_time.empty()) return fixed_time;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+    return buf;
+}
+
+}  // namespace kanmo

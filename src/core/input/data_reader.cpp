@@ -1,0 +1,195 @@
+#include "input/data_reader.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "data/die_error.h"
+#include "output/cp932.h"
+
+namespace kanmo {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string quoted_for_message(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+void data_reader::open(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw die_error("cannot open the data file " + path + " (missing or unreadable)");
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) throw die_error("cannot read the data file " + path);
+    open_bytes(path, std::move(bytes));
+}
+
+void data_reader::open_bytes(const std::string& name, std::string bytes) {
+    name_ = name;
+    raw_.clear();
+    const size_t eof_mark = bytes.find('\x1A');
+    if (eof_mark != std::string::npos) bytes.resize(eof_mark);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        size_t end = nl == std::string::npos ? bytes.size() : nl;
+        size_t len = end - start;
+        if (len > 0 && bytes[start + len - 1] == '\r') --len;
+        raw_.push_back(bytes.substr(start, len));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    li_ = 0;
+    pos_ = 0;
+    cur_decoded_ = false;
+    field_in_line_ = 0;
+    field_line_ = 0;
+    field_no_ = 0;
+    open_ = true;
+}
+
+void data_reader::close() {
+    open_ = false;
+    raw_.clear();
+}
+
+const std::string& data_reader::current_line() {
+    if (!cur_decoded_) {
+        auto text = cp932_to_utf8(raw_[li_]);
+        if (!text) {
+            field_line_ = static_cast<int>(li_) + 1;
+            field_no_ = field_in_line_ + 1;
+            throw die_error(name_ + ":" + std::to_string(li_ + 1) +
+                            ": the line holds bytes that are not valid in the Japanese code "
+                            "page (CP932)");
+        }
+        cur_ = std::move(*text);
+        cur_decoded_ = true;
+    }
+    return cur_;
+}
+
+void data_reader::fail(const std::string& expected, const std::string& found) const {
+    throw die_error::at_field(name_, field_line_, field_no_, expected, found);
+}
+
+std::string data_reader::next_field(const char* what, bool* quoted) {
+    *quoted = false;
+    if (!open_ || li_ >= raw_.size()) {
+        field_line_ = static_cast<int>(raw_.size()) + 1;
+        field_no_ = 1;
+        throw die_error(name_ + ": the data file ended where " + std::string(what) +
+                        " was expected");
+    }
+    const std::string& s = current_line();
+    field_line_ = static_cast<int>(li_) + 1;
+    field_no_ = ++field_in_line_;
+
+    size_t p = pos_;
+    while (p < s.size() && is_blank(s[p])) ++p;
+
+    std::string value;
+    if (p < s.size() && s[p] == '"') {
+        *quoted = true;
+        size_t close = s.find('"', p + 1);
+        if (close == std::string::npos) close = s.size();
+        value = s.substr(p + 1, close - p - 1);
+        p = close < s.size() ? close + 1 : close;
+        // Whatever stands between the closing quote and the separator is
+        // not part of the field.
+        while (p < s.size() && s[p] != ',') ++p;
+    } else {
+        size_t end = s.find(',', p);
+        if (end == std::string::npos) end = s.size();
+        size_t e = end;
+        while (e > p && is_blank(s[e - 1])) --e;
+        value = s.substr(p, e - p);
+        p = end;
+    }
+
+    if (p < s.size()) {
+        pos_ = p + 1;  // past the comma: the next field is on this line
+    } else {
+        ++li_;  // the line end separates: the next field starts the next line
+        pos_ = 0;
+        cur_decoded_ = false;
+        field_in_line_ = 0;
+    }
+    return value;
+}
+
+std::string data_reader::read_text(const char* what) {
+    bool quoted;
+    return next_field(what, &quoted);
+}
+
+double data_reader::parse_number(const std::string& text, bool quoted, const char* what) {
+    std::string t = text;
+    if (quoted) {
+        size_t b = t.find_first_not_of(" \t");
+        size_t e = t.find_last_not_of(" \t");
+        t = b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+    }
+    if (t.empty()) return 0.0;
+    // Only a plain decimal number: sign, digits, point, exponent.
+    size_t i = 0;
+    if (t[i] == '+' || t[i] == '-') ++i;
+    size_t digits = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    }
+    bool ok = digits > 0;
+    if (ok && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t ed = 0;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++ed;
+        ok = ed > 0;
+    }
+    if (!ok || i != t.size()) fail(what, quoted_for_message(text));
+    errno = 0;
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) fail(std::string(what) + " within range", quoted_for_message(text));
+    return v;
+}
+
+double data_reader::read_f64(const char* what) {
+    bool quoted;
+    std::string t = next_field(what, &quoted);
+    return parse_number(t, quoted, what);
+}
+
+float data_reader::read_f32(const char* what) {
+    bool quoted;
+    std::string t = next_field(what, &quoted);
+    const double v = parse_number(t, quoted, what);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail(std::string(what) + " within the range of a 32-bit number", quoted_for_message(t));
+    return static_cast<float>(v);
+}
+
+int32_t data_reader::read_i32(const char* what) {
+    bool quoted;
+    std::string t = next_field(what, &quoted);
+    const double v = std::nearbyint(parse_number(t, quoted, what));
+    if (v < -2147483648.0 || v > 2147483647.0)
+        fail(std::string(what) + " within the range of a 32-bit integer", quoted_for_message(t));
+    return static_cast<int32_t>(v);
+}
+
+int16_t data_reader::read_i16(const char* what) {
+    bool quoted;
+    std::string t = next_field(what, &quoted);
+    const double v = std::nearbyint(parse_number(t, quoted, what));
+    if (v < -32768.0 || v > 32767.0)
+        fail(std::string(what) + " within the range of a 16-bit integer", quoted_for_message(t));
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace kanmo

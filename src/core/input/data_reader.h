@@ -1,0 +1,64 @@
+// The data file as a sequence of fields.
+//
+// Fields are separated by commas and by line ends.  Blanks and tabs before a
+// field are not part of it; an unquoted field runs to the next comma or line
+// end and loses its trailing blanks; a quoted field runs to its closing quote
+// and may hold commas and blanks.  An empty field and an empty line are each
+// one field (the empty text, or the number 0).  A number field must hold a
+// whole decimal number (sign, digits, point, exponent) and nothing else:
+// anything else ends the run through die_error naming line and field.
+//
+// The file is in the Japanese code page (CP932); each line is decoded to
+// UTF-8 when the reading reaches it, so bytes that are not CP932 end the run
+// with that line named.  A byte 0x1A (the old end-of-file mark) ends the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kanmo {
+
+class data_reader {
+public:
+    // Opens the file and loads its lines.  A missing or unreadable file
+    // throws die_error.
+    void open(const std::string& path);
+    // Uses the given bytes as the file's contents; `name` names it in errors.
+    void open_bytes(const std::string& name, std::string bytes);
+    void close();
+    bool is_open() const { return open_; }
+
+    // The next field as text.  `what` says what the field is for, in errors.
+    std::string read_text(const char* what = "a text field");
+    float read_f32(const char* what = "a number");
+    double read_f64(const char* what = "a number");
+    // 32-bit and 16-bit integers: the number rounded to the nearest integer,
+    // a half to the even neighbour; beyond the type's range is an error.
+    int32_t read_i32(const char* what = "a whole number");
+    int16_t read_i16(const char* what = "a whole number");
+
+    // Where the last field read came from (1-based), for messages.
+    int line() const { return field_line_; }
+    int field() const { return field_no_; }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string next_field(const char* what, bool* quoted);
+    double parse_number(const std::string& text, bool quoted, const char* what);
+    [[noreturn]] void fail(const std::string& expected, const std::string& found) const;
+    const std::string& current_line();
+
+    std::string name_;
+    bool open_ = false;
+    std::vector<std::string> raw_;  // lines as CP932 bytes, without line ends
+    size_t li_ = 0;                 // line being read
+    std::string cur_;               // that line in UTF-8
+    bool cur_decoded_ = false;
+    size_t pos_ = 0;                // position in cur_
+    int field_in_line_ = 0;         // fields already taken from the current line
+    int field_line_ = 0;
+    int field_no_ = 0;
+};
+
+}  // namespace kanmo

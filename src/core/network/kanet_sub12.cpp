@@ -1,0 +1,9 @@
+#include "app/stages.h"
+#include "data/sengen.h"
+
+namespace kanmo {
+
+// Not built yet: reads nothing.
+void kanet_sub12(run_state&) {}
+
+}  // namespace kanmo

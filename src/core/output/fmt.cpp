@@ -1,0 +1,241 @@
+#include "output/fmt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kanmo {
+
+namespace {
+
+// A non-negative magnitude as decimal digits: value = 0.d1d2d3... x 10^point,
+// that is the first `point` digits are the integer part.
+struct decimal {
+    std::string digits;  // no leading zeros unless the value is 0
+    int point = 0;
+};
+
+decimal to_decimal(double mag, int significant) {
+    decimal d;
+    if (mag == 0) {
+        d.digits = "0";
+        d.point = 1;
+        return d;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, mag);
+    // buf: D.DDDDDDe+XX
+    std::string s(buf);
+    const size_t e = s.find('e');
+    const int exp10 = std::atoi(s.c_str() + e + 1);
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.') d.digits.push_back(s[i]);
+    d.point = exp10 + 1;
+    return d;
+}
+
+decimal to_decimal(long long v) {
+    decimal d;
+    unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
+                                 : static_cast<unsigned long long>(v);
+    d.digits = std::to_string(m);
+    d.point = static_cast<int>(d.digits.size());
+    return d;
+}
+
+// round(|value| * 10^decimals), a half away from zero, as a decimal string.
+std::string scaled_round(const decimal& d, int decimals) {
+    const int keep = d.point + decimals;  // digits that stay
+    if (keep < 0) return "0";
+    std::string n;
+    for (int i = 0; i < keep; ++i)
+        n.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
+    const bool up = keep < static_cast<int>(d.digits.size()) &&
+                    d.digits[static_cast<size_t>(keep)] >= '5';
+    if (n.empty()) n = "0";
+    if (up) {
+        int i = static_cast<int>(n.size()) - 1;
+        while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
+        if (i < 0)
+            n.insert(n.begin(), '1');
+        else
+            ++n[static_cast<size_t>(i)];
+    }
+    size_t nz = n.find_first_not_of('0');
+    return nz == std::string::npos ? "0" : n.substr(nz);
+}
+
+std::string apply_pattern(std::string_view pattern, const decimal& d, bool negative) {
+    const size_t dot = pattern.find('.');
+    const std::string_view int_part = pattern.substr(0, dot);
+    int decimals = 0;
+    if (dot != std::string_view::npos)
+        for (char c : pattern.substr(dot + 1))
+            if (c == '#' || c == '0') ++decimals;
+    size_t zeros = 0;
+    bool grouping = false;
+    for (char c : int_part) {
+        if (c == '0') ++zeros;
+        if (c == ',') grouping = true;
+    }
+
+    std::string n = scaled_round(d, decimals);
+    if (static_cast<int>(n.size()) < decimals + 1)
+        n.insert(0, static_cast<size_t>(decimals + 1) - n.size(), '0');
+    std::string ip = n.substr(0, n.size() - static_cast<size_t>(decimals));
+    const std::string fp = n.substr(n.size() - static_cast<size_t>(decimals));
+    // The integer part drops its leading zeros, then "0" placeholders fill it.
+    size_t nz = ip.find_first_not_of('0');
+    ip = nz == std::string::npos ? std::string() : ip.substr(nz);
+    if (ip.size() < zeros) ip.insert(0, zeros - ip.size(), '0');
+
+    std::string out;
+    if (negative) out.push_back('-');
+    if (grouping) {
+        for (size_t i = 0; i < ip.size(); ++i) {
+            if (i > 0 && (ip.size() - i) % 3 == 0) out.push_back(',');
+            out.push_back(ip[i]);
+        }
+    } else {
+        out += ip;
+    }
+    if (decimals > 0) {
+        out.push_back('.');
+        out += fp;
+    }
+    return out;
+}
+
+std::string right_in_field(std::string_view pattern, const std::string& s) {
+    const size_t L = pattern.size();
+    if (s.size() >= L) return s.substr(s.size() - L);
+    return std::string(L - s.size(), ' ') + s;
+}
+
+std::string plain_text(double mag_signed, int max_sig, bool is_float) {
+    if (std::isnan(mag_signed)) return "NaN";
+    if (std::isinf(mag_signed)) return mag_signed < 0 ? "-Inf" : "Inf";
+    if (mag_signed == 0) return "0";
+    const bool negative = mag_signed < 0;
+    const double mag = std::fabs(mag_signed);
+    char buf[64];
+    int p = 1;
+    for (; p <= max_sig; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*e", p - 1, mag);
+        if (is_float ? std::strtof(buf, nullptr) == static_cast<float>(mag)
+                     : std::strtod(buf, nullptr) == mag)
+            break;
+    }
+    if (p > max_sig) p = max_sig;
+    decimal d = to_decimal(mag, p);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    const int exp10 = d.point - 1;
+    std::string out = negative ? "-" : "";
+    if (exp10 >= max_sig || exp10 < -5) {
+        out.push_back(d.digits[0]);
+        if (d.digits.size() > 1) {
+            out.push_back('.');
+            out += d.digits.substr(1);
+        }
+        char e[16];
+        std::snprintf(e, sizeof e, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+        return out + e;
+    }
+    if (d.point <= 0) {
+        out += "0." + std::string(static_cast<size_t>(-d.point), '0') + d.digits;
+    } else if (d.point >= static_cast<int>(d.digits.size())) {
+        out += d.digits + std::string(static_cast<size_t>(d.point) - d.digits.size(), '0');
+    } else {
+        out += d.digits.substr(0, static_cast<size_t>(d.point)) + "." +
+               d.digits.substr(static_cast<size_t>(d.point));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string fmt_pattern(std::string_view pattern, double value) {
+    if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    return apply_pattern(pattern, to_decimal(std::fabs(value), 15), value < 0);
+}
+
+std::string fmt_pattern(std::string_view pattern, float value) {
+    if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    return apply_pattern(pattern, to_decimal(std::fabs(static_cast<double>(value)), 7), value < 0);
+}
+
+std::string fmt_pattern(std::string_view pattern, long long value) {
+    return apply_pattern(pattern, to_decimal(value), value < 0);
+}
+
+std::string fmt_right(std::string_view pattern, double value) {
+    return right_in_field(pattern, fmt_pattern(pattern, value));
+}
+std::string fmt_right(std::string_view pattern, float value) {
+    return right_in_field(pattern, fmt_pattern(pattern, value));
+}
+std::string fmt_right(std::string_view pattern, long long value) {
+    return right_in_field(pattern, fmt_pattern(pattern, value));
+}
+
+size_t utf8_length(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+size_t display_width(std::string_view text) {
+    size_t w = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        size_t len;
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else {
+            cp = c & 0x07;
+            len = 4;
+        }
+        for (size_t k = 1; k < len && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += len;
+        // One byte in the Japanese code page: ASCII and half-width katakana.
+        w += (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 1 : 2;
+    }
+    return w;
+}
+
+std::string pad_text(int n, std::string_view text) {
+    std::string s(text);
+    const size_t len = utf8_length(text);
+    if (n > 0 && len < static_cast<size_t>(n)) s.append(static_cast<size_t>(n) - len, ' ');
+    return s;
+}
+
+std::string pad_text_b(int n, std::string_view text) {
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) text = {};
+    else {
+        size_t e = text.find_last_not_of(' ');
+        text = text.substr(b, e - b + 1);
+    }
+    const long long k = n - 2 * static_cast<long long>(utf8_length(text));
+    std::string s;
+    if (k > 0) s.assign(static_cast<size_t>(k), ' ');
+    s += text;
+    return s;
+}
+
+std::string num_text(float value) { return plain_text(static_cast<double>(value), 7, true); }
+std::string num_text(double value) { return plain_text(value, 15, false); }
+std::string num_text(long long value) { return std::to_string(value); }
+
+}  // namespace kanmo

@@ -1,0 +1,45 @@
+// Helpers for tests: a scripted platform and data files written as UTF-8 and
+// stored in the Japanese code page.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+
+namespace kanmo::test {
+
+// A platform that records the log and the prompts and answers every question
+// from a script (はい when the script is empty).  Reports go to memory.
+class scripted_platform : public platform {
+public:
+    std::vector<std::string> all_lines;      // every line logged, in order
+    std::vector<std::string> prompts;        // texts of the boxes shown
+    std::deque<std::optional<int>> answers;  // answers to style-4 boxes
+    std::string clock = "12:00:00";
+    bool use_files = false;                  // report to real files instead of memory
+    std::vector<std::string> report;         // lines of the in-memory report
+    int pages = 0;                           // page breaks seen
+    bool report_closed = false;
+    bool report_opened = false;
+
+    void log_line_added(const progress_log& log, std::string_view line) override;
+    std::optional<int> msg_show(const std::string& text, int style,
+                                const std::string& title) override;
+    std::string time_text() override { return clock; }
+    std::unique_ptr<report_device> open_report_file(const std::string& path) override;
+};
+
+// Encodes UTF-8 text to CP932 (fails the test when it cannot).
+std::string to_cp932(const std::string& utf8);
+
+// A fresh empty folder under the test temp dir.
+std::string make_temp_dir(const std::string& tag);
+
+// Writes bytes to a file.
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+}  // namespace kanmo::test
