@@ -74,10 +74,6 @@ struct solution_data {
     float pop_now_sum = 0;     // sum of the positive pop_now, persons
     float pop_future_sum = 0;  // sum of the positive pop_future, persons
     float pop_sum = 0;         // pop_now_sum + pop_future_sum
-    // Supply-statement totals: computed by the supply statement of the case,
-    // cleared by the end-of-case reset.
-    float fire_total = 0;  // hydrant discharge of the case, m3/day
-    float misc_sum = 0;    // miscellaneous water of all nodes and categories, m3/day
 
     // ---- Design flows of a case (design_flows) ------------------------------
     // In tables: (downstream node, incoming slot); out tables: (upstream node,

@@ -4,7 +4,7 @@
 
 namespace kanmo {
 
-// Not built yet: writes nothing.
+// The tables are being built; for now a case writes nothing.
 void report_case(run_state&) {}
 
 }  // namespace kanmo
