@@ -60,13 +60,11 @@ TEST(InputSections, EachStageReadsExactlyTheSectionsItsSwitchesCallFor) {
         {2, 0, 0, 1, "3 6 10"},  // everything present
         {0, 1, 1, 1, ""},        // the smallest file: sections 1, 2, 5, 9
         {1, 2, 2, 2, "3 6"},     // both flow tables later; diameters given
-        {0, 0, -1, 0, "3"},
-        {3, 1, 0, 0, "6 10"},
+        {0, 0, -1, 0, "3"},     {3, 1, 0, 0, "6 10"},
     };
     for (const auto& l : layouts) {
         SCOPED_TRACE(std::string("n_ptype ") + std::to_string(l.n_ptype) + " flow_given " +
-                     std::to_string(l.flow_given) + " diam_given " +
-                     std::to_string(l.diam_given));
+                     std::to_string(l.flow_given) + " diam_given " + std::to_string(l.diam_given));
         stage_run r(file_for(l));
         run_input_stages(r.st);
         EXPECT_EQ(r.st.cond.diam_design, l.diam_given == 0 ? 1 : 0);

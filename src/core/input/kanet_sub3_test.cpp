@@ -22,14 +22,8 @@ constexpr const char* k_domestic =
     "NEXT\n";
 
 const lines k_domestic_echo = {
-    "    給    最    時",
-    "    水    大    比",
-    "   250  1.50     3",
-    "",
-    "    人口    時間比 ",
-    "     0.0       3.0",
-    "  1000.0       2.5",
-    " 20000.0       1.8",
+    "    給    最    時",  "    水    大    比", "   250  1.50     3", "",
+    "    人口    時間比 ", "     0.0       3.0", "  1000.0       2.5", " 20000.0       1.8",
 };
 
 TEST(KanetSub3, ReadsTheConditionsAndThePopulationTable) {
@@ -88,14 +82,13 @@ TEST(KanetSub3, AnEmptyPopulationTableStillNeedsItsMarker) {
     r.st.cond.echo_input = 1;
     kanet_sub3(r.st);
     EXPECT_EQ(r.st.pop.hi(), 0);
-    EXPECT_EQ(r.log(), (lines{"    給    最    時", "    水    大    比",
-                              "   250  1.50     0", "", "    人口    時間比 "}));
+    EXPECT_EQ(r.log(), (lines{"    給    最    時", "    水    大    比", "   250  1.50     0", "",
+                              "    人口    時間比 "}));
     skip_to_mark(r.st);
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 
     stage_run missing("*\n250,1.5,0\n");
-    EXPECT_NE(die_cause([&] { kanet_sub3(missing.st); }).find("section marker"),
-              std::string::npos);
+    EXPECT_NE(die_cause([&] { kanet_sub3(missing.st); }).find("section marker"), std::string::npos);
 }
 
 TEST(KanetSub3, SectionsOnOneLineReadAlike) {

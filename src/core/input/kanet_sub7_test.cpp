@@ -16,7 +16,8 @@ stage_run& run(stage_run& r, const std::vector<std::string>& types, int echo) {
     r.st.cond.n_diam = 2;
     r.st.cond.echo_input = echo;
     create_shared_tables(r.st);
-    for (size_t t = 0; t < types.size(); ++t) r.st.ptype_name(static_cast<long long>(t) + 1) = types[t];
+    for (size_t t = 0; t < types.size(); ++t)
+        r.st.ptype_name(static_cast<long long>(t) + 1) = types[t];
     kanet_sub7(r.st);
     return r;
 }
@@ -31,8 +32,8 @@ TEST(KanetSub7, WithoutPipeTypesEachRowHoldsDiameterAndOnePrice) {
         EXPECT_EQ(r.st.diam(2), 1500.0f);
         EXPECT_EQ(r.st.diam_price(2, 0), 1234567.0f);
         // The table is echoed whatever the echo switch says, with no names line.
-        EXPECT_EQ(r.log(), (lines{"", "", k_caption, "      75  12,000", "   1,500,234,567", "",
-                                  ""}));
+        EXPECT_EQ(r.log(),
+                  (lines{"", "", k_caption, "      75  12,000", "   1,500,234,567", "", ""}));
         EXPECT_EQ(r.questions(), 0u);
         skip_to_mark(r.st);
         EXPECT_EQ(r.st.in.read_text(), "NEXT");

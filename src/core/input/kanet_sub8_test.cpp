@@ -45,12 +45,7 @@ TEST(KanetSub8, ReadsTheFourDesignSections) {
 
 TEST(KanetSub8, EchoAndQuestionsByTheEchoSwitch) {
     const lines cases_part = {
-        "             平常   火1",
-        "   　仮口径   150   100",
-        "   　仮勾配   5.0  10.0",
-        "",
-        "",
-        "",
+        "             平常   火1", "   　仮口径   150   100", "   　仮勾配   5.0  10.0", "", "", "",
     };
     lines echo1 = {"      Ｄmin    0   90  125", "      Ｄmax   90  125  175", "", "", ""};
     echo1.insert(echo1.end(), cases_part.begin(), cases_part.end());
