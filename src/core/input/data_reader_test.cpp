@@ -1,0 +1,113 @@
+#include "input/data_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "data/die_error.h"
+#include "test_support.h"
+
+namespace kanmo {
+namespace {
+
+data_reader reader_of(const std::string& utf8) {
+    data_reader r;
+    r.open_bytes("T.DAT", test::to_cp932(utf8));
+    return r;
+}
+
+std::vector<std::string> all_fields(data_reader& r, int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(r.read_text());
+    return v;
+}
+
+TEST(DataReader, FieldRules) {
+    struct {
+        const char* text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"a,b\r\nc\r\n", {"a", "b", "c"}},
+        {"  a ,\tb  \r\n", {"a", "b"}},                      // blanks around unquoted fields
+        {"\"x, y \",z\r\n", {"x, y ", "z"}},                  // quoted text keeps commas, blanks
+        {"a,,b\r\n", {"a", "", "b"}},                         // empty field
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},                   // empty line is one field
+        {"a,\r\nb\r\n", {"a", "", "b"}},                      // comma then line end
+        {"*,見出し\r\n1\r\n", {"*", "見出し", "1"}},          // marker inside a heading line
+        {"* comment words\r\n*\r\n", {"* comment words", "*"}},  // no comma: not a marker
+        {"a\nb", {"a", "b"}},                                 // LF alone, no final line end
+        {"a\r\nb\x1A garbage\r\n", {"a", "b"}},               // 0x1A ends the file
+        {"\"q\"junk,n\r\n", {"q", "n"}},                      // after the closing quote
+    };
+    for (auto& c : cases) {
+        data_reader r = reader_of(c.text);
+        EXPECT_EQ(all_fields(r, static_cast<int>(c.fields.size())), c.fields) << c.text;
+        EXPECT_THROW(r.read_text(), die_error) << c.text;  // nothing more
+    }
+}
+
+TEST(DataReader, TwoSectionsOnOneLineReadLikeSeparateLines) {
+    data_reader a = reader_of("*,1,2,*,3\r\n");
+    data_reader b = reader_of("*\r\n1\r\n2\r\n*\r\n3\r\n");
+    EXPECT_EQ(all_fields(a, 5), all_fields(b, 5));
+}
+
+TEST(DataReader, Numbers) {
+    data_reader r = reader_of("1.5, -2 ,3e2,,\"7\",2.5,3.5,-2.5,+.5\r\n");
+    EXPECT_FLOAT_EQ(r.read_f32(), 1.5f);
+    EXPECT_EQ(r.read_i32(), -2);
+    EXPECT_DOUBLE_EQ(r.read_f64(), 300.0);
+    EXPECT_EQ(r.read_i32(), 0);  // empty field
+    EXPECT_EQ(r.read_i16(), 7);
+    EXPECT_EQ(r.read_i32(), 2);   // a half to the even neighbour
+    EXPECT_EQ(r.read_i32(), 4);
+    EXPECT_EQ(r.read_i16(), -2);
+    EXPECT_FLOAT_EQ(r.read_f32(), 0.5f);
+}
+
+TEST(DataReader, BadFieldsNameLineAndField) {
+    struct {
+        const char* text;
+        int reads;  // numbers read before the bad one
+        const char* cause;
+    } cases[] = {
+        {"1,2\r\n3,1O0\r\n", 3, "T.DAT:2: field 2: expected a number, found \"1O0\""},
+        {"1 2\r\n", 0, "T.DAT:1: field 1: expected a number, found \"1 2\""},
+        {"abc\r\n", 0, "T.DAT:1: field 1: expected a number, found \"abc\""},
+        {"1e999\r\n", 0, "T.DAT:1: field 1: expected a number within range, found \"1e999\""},
+        {"1\r\n", 1, "T.DAT: the data file ended where a number was expected"},
+    };
+    for (auto& c : cases) {
+        data_reader r = reader_of(c.text);
+        for (int i = 0; i < c.reads; ++i) r.read_f32();
+        try {
+            r.read_f32();
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const die_error& e) {
+            EXPECT_EQ(e.cause(), c.cause);
+        }
+    }
+    data_reader big = reader_of("40000,1e39\r\n");
+    EXPECT_THROW(big.read_i16(), die_error);
+    EXPECT_THROW(big.read_f32(), die_error);
+}
+
+TEST(DataReader, InvalidCp932NamesTheLine) {
+    data_reader r;
+    r.open_bytes("T.DAT", std::string("1\r\n2,\x81\x20\r\n"));  // 0x81 0x20 is no character
+    EXPECT_EQ(r.read_i32(), 1);
+    try {
+        r.read_i32();
+        ADD_FAILURE();
+    } catch (const die_error& e) {
+        EXPECT_NE(e.cause().find("T.DAT:2:"), std::string::npos) << e.cause();
+    }
+}
+
+TEST(DataReader, DecodesTheWindowsCodePage) {
+    // Characters that the Windows code page maps differently from plain
+    // Shift_JIS: the wave dash, the full-width minus, circled digits.
+    data_reader r = reader_of("～,－,①,\\\r\n");
+    EXPECT_EQ(all_fields(r, 4), (std::vector<std::string>{"～", "－", "①", "\\"}));
+}
+
+}  // namespace
+}  // namespace kanmo

@@ -1,0 +1,92 @@
+#include "output/fmt.h"
+
+#include <gtest/gtest.h>
+
+namespace kanmo {
+namespace {
+
+TEST(FmtRight, PatternsOfTheProgram) {
+    // One case per line: pattern, value, expected field.
+    EXPECT_EQ(fmt_right("#0.##0", 0.5f), " 0.500");
+    EXPECT_EQ(fmt_right("####,##0", 1234), "   1,234");
+    EXPECT_EQ(fmt_right("0", 12), "2");
+    EXPECT_EQ(fmt_right("###0", 0), "   0");
+    EXPECT_EQ(fmt_right("#0", 123), "23");
+    EXPECT_EQ(fmt_right("#0.##0", -0.25f), "-0.250");
+    EXPECT_EQ(fmt_right("#0.##0", -12.25f), "12.250");
+    EXPECT_EQ(fmt_right("##,###,###,##0", 1234), "         1,234");
+    EXPECT_EQ(fmt_right("##0.#0", -123.45f), "123.45");
+    EXPECT_EQ(fmt_right("#,##0", 999), "  999");
+    EXPECT_EQ(fmt_right("##0,##0", 1234567), "234,567");
+    EXPECT_EQ(fmt_right("###,###,##0", 1234567), "  1,234,567");
+    EXPECT_EQ(fmt_right("###,##0.#0", 1234.5), "  1,234.50");
+    EXPECT_EQ(fmt_right("#,##0.##0", 1234.5678), "1,234.568");
+    EXPECT_EQ(fmt_right("####,##0.##0", -1234567.0), ",234,567.000");  // 14 > 12: cut
+    EXPECT_EQ(fmt_right("###0.0", 12.34f), "  12.3");
+    EXPECT_EQ(fmt_right("#####0.#0", 0.0), "     0.00");
+    EXPECT_EQ(fmt_right("#########0", 2147483647), "2147483647");
+    EXPECT_EQ(fmt_right("###0", -5), "  -5");
+}
+
+TEST(FmtRight, RoundsHalfAwayFromZero) {
+    EXPECT_EQ(fmt_right("#0", 2.5), " 3");
+    EXPECT_EQ(fmt_right("#0", -2.5), "-3");
+    EXPECT_EQ(fmt_right("#0", 3.5f), " 4");
+    EXPECT_EQ(fmt_right("##0.#0", 0.125f), "  0.13");
+    EXPECT_EQ(fmt_right("##0.#0", -0.125f), " -0.13");
+    EXPECT_EQ(fmt_right("###0", 12.5f), "  13");
+    EXPECT_EQ(fmt_right("###0", 12.4f), "  12");
+    EXPECT_EQ(fmt_right("#0.##0", 9.9995), "10.000");  // carry into a new digit
+    EXPECT_EQ(fmt_right("###0", 999.5), "1000");
+    // A 32-bit float is rounded from its 7-digit decimal form: 2.675f is
+    // 2.67499995... in binary but reads 2.675.
+    EXPECT_EQ(fmt_right("##0.#0", 2.675f), "  2.68");
+    EXPECT_EQ(fmt_right("##0.#0", 1.005f), "  1.01");
+}
+
+TEST(FmtRight, SmallNegativeKeepsItsSign) {
+    EXPECT_EQ(fmt_right("#0.##0", -0.0004), "-0.000");
+    EXPECT_EQ(fmt_right("#0.##0", 0.0004), " 0.000");
+}
+
+TEST(PadText, LeftAlignedNeverCut) {
+    EXPECT_EQ(pad_text(5, "AB"), "AB   ");
+    EXPECT_EQ(pad_text(5, "ABCDEFG"), "ABCDEFG");
+    EXPECT_EQ(pad_text(5, "節点"), "節点   ");  // a full-width character counts as one
+    EXPECT_EQ(pad_text(0, "A"), "A");
+    EXPECT_EQ(pad_text(3, ""), "   ");
+}
+
+TEST(PadTextB, RightAlignedInDoubleColumns) {
+    EXPECT_EQ(pad_text_b(8, " 節点 "), "    節点");
+    EXPECT_EQ(pad_text_b(4, "節点一"), "節点一");
+    EXPECT_EQ(pad_text_b(6, "　平常"), "　平常");  // full-width blanks stay
+    EXPECT_EQ(pad_text_b(6, "AB"), "  AB");
+    EXPECT_EQ(pad_text_b(4, "   "), "    ");
+}
+
+TEST(NumText, ShortestDecimalForm) {
+    EXPECT_EQ(num_text(1.5f), "1.5");
+    EXPECT_EQ(num_text(0.1f), "0.1");
+    EXPECT_EQ(num_text(100.0f), "100");
+    EXPECT_EQ(num_text(-2.25f), "-2.25");
+    EXPECT_EQ(num_text(0.0f), "0");
+    EXPECT_EQ(num_text(1234567.0f), "1234567");
+    EXPECT_EQ(num_text(12345678.0f), "1.234568E+07");
+    EXPECT_EQ(num_text(1e20f), "1E+20");
+    EXPECT_EQ(num_text(0.001302f), "0.001302");
+    EXPECT_EQ(num_text(0.1), "0.1");
+    EXPECT_EQ(num_text(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(num_text(42), "42");
+}
+
+TEST(DisplayWidth, FullWidthCountsTwo) {
+    EXPECT_EQ(display_width("abc"), 3u);
+    EXPECT_EQ(display_width("節点"), 4u);
+    EXPECT_EQ(display_width("ｼｽﾃﾑ"), 4u);  // half-width katakana: one byte, one column
+    EXPECT_EQ(display_width("　"), 2u);
+    EXPECT_EQ(display_width("Ａ1"), 3u);
+}
+
+}  // namespace
+}  // namespace kanmo

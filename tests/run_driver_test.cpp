@@ -1,0 +1,139 @@
+// The run driver end to end: the run header, the first question, the report
+// sink opened after the first section, the error path and the batch runner's
+// exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/kanet_main.h"
+#include "data/sengen.h"
+#include "test_support.h"
+
+namespace kanmo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::scripted_platform;
+
+const std::vector<std::string> k_header = {
+    "",
+    "                          水道プログラム  ",
+    "",
+    "",
+    "                          計算開始時間  ＝  12:00:00",
+    "",
+};
+
+TEST(RunDriver, MissingDataFileEndsWithHeaderAndNoReport) {
+    const std::string dir = test::make_temp_dir("run");
+    scripted_platform p;
+    p.use_files = true;
+    run_options o;
+    o.data_file = dir + "/KGA.DAT";
+    o.report_file = dir + "/出力結果.txt";
+    run_state st(p, o);
+    const run_outcome r = run_calc(st);
+    EXPECT_EQ(r.status, run_status::failed);
+    EXPECT_NE(r.cause.find("KGA.DAT"), std::string::npos) << r.cause;
+    EXPECT_EQ(p.all_lines, k_header);
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0], "エラーが起こったため水理計算を終了します。");
+    EXPECT_FALSE(fs::exists(o.report_file));
+}
+
+TEST(RunDriver, NoAtTheFirstQuestionReadsNothing) {
+    const std::string dir = test::make_temp_dir("run");
+    scripted_platform p;
+    p.use_files = true;
+    p.answers = {7};
+    run_options o;
+    o.data_file = dir + "/KGA.DAT";
+    o.report_file = dir + "/出力結果.txt";
+    test::write_file(o.data_file, test::to_cp932("*\r\n0,3,1,1,0,0,0,0,0,1,0,1\r\n"));
+    run_state st(p, o);
+    const run_outcome r = run_calc(st);
+    EXPECT_EQ(r.status, run_status::declined);
+    EXPECT_EQ(p.all_lines, k_header);  // no echo: nothing was read
+    EXPECT_EQ(p.prompts, std::vector<std::string>{"処理を続行しますか。"});
+    EXPECT_FALSE(fs::exists(o.report_file));
+}
+
+TEST(RunDriver, EndOfFileInsideASectionKeepsTheReportFile) {
+    const std::string dir = test::make_temp_dir("run");
+    scripted_platform p;
+    p.use_files = true;
+    run_options o;
+    o.data_file = dir + "/KGA.DAT";
+    o.report_file = dir + "/出力結果.txt";
+    // Section 1 asks for the report file; section 2 ends after 3 of its 6 fields.
+    test::write_file(o.data_file, test::to_cp932("計算条件\r\n*\r\n0,3,1,1,0,0,0,0,0,1,0,1\r\n"
+                                                 "*\r\n0.001,50,45\r\n"));
+    run_state st(p, o);
+    const run_outcome r = run_calc(st);
+    EXPECT_EQ(r.status, run_status::failed);
+    EXPECT_NE(r.cause.find("ended"), std::string::npos) << r.cause;
+    EXPECT_TRUE(fs::exists(o.report_file));  // created after the first section, then closed
+    EXPECT_EQ(p.prompts.back(), "エラーが起こったため水理計算を終了します。");
+    // The echo of the first section reached the log before the failure.
+    EXPECT_EQ(p.all_lines[k_header.size()],
+              "    管    パ    流    管    検    最    経    印    調    チ    配　　結　　");
+}
+
+// ---- The batch runner ----------------------------------------------------
+
+struct cli_result {
+    int status = -1;
+    std::string out, err;
+};
+
+cli_result run_cli(const std::string& dir, const std::string& args, const std::string& input) {
+    test::write_file(dir + "/stdin.txt", input);
+    const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI "' " + args +
+                            " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    cli_result r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = test::read_file(dir + "/stdout.txt");
+    r.err = test::read_file(dir + "/stderr.txt");
+    return r;
+}
+
+TEST(BatchRunner, EmptyFolderSaysWhichFileIsMissing) {
+    const std::string dir = test::make_temp_dir("cli");
+    cli_result r = run_cli(dir, "--yes --fixed-time 12:00:00", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("KGA.DAT"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("水道プログラム"), std::string::npos);
+    EXPECT_NE(r.out.find("計算開始時間  ＝  12:00:00"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir + "/出力結果.txt"));
+}
+
+TEST(BatchRunner, AnswersFromStdin) {
+    const std::string dir = test::make_temp_dir("cli");
+    test::write_file(dir + "/A.DAT", test::to_cp932("*\r\n0,3,1,1,0,0,0,0,0,1,0,1\r\n"));
+    // いいえ at the first question: exit 2 before any section is read.
+    cli_result no = run_cli(dir, "A.DAT", "n\n");
+    EXPECT_EQ(no.status, 2) << no.err;
+    EXPECT_EQ(no.out.find("管"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir + "/出力結果.txt"));
+    // An empty line is はい; the end of input goes on as a closed box.
+    cli_result yes = run_cli(dir, "A.DAT", "\n");
+    EXPECT_EQ(yes.status, 1);  // the file ends after section 1
+    EXPECT_NE(yes.out.find("    管    パ"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir + "/出力結果.txt"));
+}
+
+TEST(BatchRunner, Usage) {
+    const std::string dir = test::make_temp_dir("cli");
+    EXPECT_EQ(run_cli(dir, "--bogus", "").status, 64);
+    EXPECT_EQ(run_cli(dir, "a b", "").status, 64);
+    cli_result h = run_cli(dir, "--help", "");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("usage: kanmo-cli"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kanmo
