@@ -55,8 +55,10 @@ void release_case_tables(run_state& st) {
     st.lp_pchg_label.release();
 }
 
-// The steps of one case.
-void run_case(run_state& st) {
+}  // namespace
+
+// Steps 1 to 9 of a case: everything up to its report stage.
+void solve_case(run_state& st) {
     const shape sh = shape_of(st);
     const bool points = st.cond.n_press > 0;
 
@@ -104,18 +106,15 @@ void run_case(run_state& st) {
     st.lp_pchg_label.create(sh.loops, sh.pipes);
     if (points && st.diam_fixed == 0) pchg_table(st);
     if (points) pchg_labels(st);
-
-    report_case(st);
 }
-
-}  // namespace
 
 void kanet_sub14(run_state& st) {
     build_solve_index(st);
     for (;;) {
         bool again = false;
         for (st.case_no = st.cond.n_case; st.case_no >= 1; --st.case_no) {
-            run_case(st);
+            solve_case(st);
+            report_case(st);
             release_case_tables(st);
             kanet_sub11920(st);
             if (st.case_no == 1 && st.diam_fixed == 0) {

@@ -12,6 +12,9 @@ struct run_state;
 // start of the solution stage.
 void build_solve_index(run_state& st);
 
+// Steps of one case up to its report stage (case_no set; the lookups built).
+void solve_case(run_state& st);
+
 // Design flows of the case: in_flow of every used incoming slot, m3/s.
 void design_flows(run_state& st);
 // Initial loop-pipe flows with their signs, node_qsum and lp_coef.
