@@ -159,10 +159,10 @@ std::vector<bad_row> bad_rows() {
                        "KGA.DAT:3: field 12: expected the report destination within the range",
                        false));
     rows.push_back(row("a negative n_case", with_line(k_base, s_cond2, 2, "0.001,50,45,-2,1,0"),
-                       "table case_name: cannot be created with the upper bound -2"));
+                       "table case_name: cannot be created with rows 0..-2"));
     rows.push_back(row("a negative n_diam",
                        with_line(k_base, s_cond1, 2, "0,-3,0,1,50,75,0,1,1,1,0,1"),
-                       "table diam: cannot be created with the upper bound -3"));
+                       "table diam: cannot be created with rows 0..-3"));
     rows.push_back(row("a huge n_case",
                        with_line(k_base, s_cond2, 2, "0.001,50,45,2000000000,1,0"),
                        "table case_name: 2000000001 rows are more than the program can hold"));
