@@ -25,6 +25,8 @@ void build_rows(run_state& st) {
 
     const long long sections = as_index(st.sect_count);
     const long long nodes = as_index(st.node_count);
+    if (sections > k_study_capacity)
+        throw die_error::table_index("study_row", sections, 0, k_study_capacity);
 
     // Names and diameter: the node slot that holds the section and the first
     // loop position that carries it.  A section on no loop keeps an empty row.
