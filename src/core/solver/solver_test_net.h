@@ -1,0 +1,84 @@
+// Small networks for the solution tests: the node, loop and attribute
+// sections of a data file are read by the network stages (node table, loops,
+// attributes, points, model assembly) and the solution's lookups are built,
+// so a test can run single steps of a case on a real model.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/stages.h"
+#include "data/sengen.h"
+#include "solver/solver.h"
+#include "stage_harness.h"
+
+namespace kanmo::test {
+
+struct net_run {
+    transcript_platform p;
+    run_state st{p};
+
+    // The design conditions a test does not set: no echo, no progress lines,
+    // one case, demands from population without a population table.
+    net_run() {
+        st.cond.n_case = 1;
+        st.cond.conv_tol = 0.001f;
+        st.cond.hwl = 55;
+        st.cond.lwl = 50;
+        st.cond.diam_given = 1;
+    }
+
+    // Reads the sections (each without its "*" marker): the node rows with
+    // their "E" row, the loop list with its "E", the attribute table (or the
+    // case-flow table with flow_given 1), and whatever follows (categories,
+    // counts, points).
+    void load(const std::string& nodes, const std::string& loops, const std::string& attrs,
+              const std::string& tail = "") {
+        st.cond.diam_design = st.cond.diam_given == 0 ? 1 : 0;
+        start_stages(st, "*\n" + nodes + "*\n" + loops + "*\n" + attrs + tail);
+        kanet_sub9(st);
+        kanet_sub10(st);
+        kanet_sub11(st);
+        kanet_sub12(st);
+        kanet_sub13(st);
+        build_solve_index(st);
+    }
+
+    // Population table rows (pop, hour_ratio) and the domestic conditions.
+    void population(int unit_supply, float peak, const std::vector<std::pair<float, float>>& rows) {
+        st.dom.unit_supply = unit_supply;
+        st.dom.peak_ratio = peak;
+        st.dom.n_pop = static_cast<int32_t>(rows.size());
+        st.pop.create(st.dom.n_pop);
+        st.hour_ratio.create(st.dom.n_pop);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            st.pop(static_cast<long long>(r + 1)) = rows[r].first;
+            st.hour_ratio(static_cast<long long>(r + 1)) = rows[r].second;
+        }
+    }
+
+    // Node row of a name.
+    int node(const std::string& name) const {
+        for (int n = 1; n <= static_cast<int>(st.node_count); ++n)
+            if (st.node_label(n) == name) return n;
+        ADD_FAILURE() << "no node " << name;
+        return 0;
+    }
+
+    const std::vector<std::string>& log() const { return p.all_lines; }
+};
+
+// The cause of the die_error that `f` throws, or "" when it throws none.
+template <class F>
+std::string die_cause_of(F&& f) {
+    try {
+        f();
+    } catch (const die_error& e) {
+        return e.cause();
+    }
+    return "";
+}
+
+}  // namespace kanmo::test
