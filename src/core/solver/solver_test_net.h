@@ -46,6 +46,40 @@ struct net_run {
         build_solve_index(st);
     }
 
+    // The case tables of the design flows (steps 1 and 3 of a case).
+    void begin_case(int c) {
+        st.case_no = c;
+        const long long n = static_cast<long long>(st.node_count);
+        const long long L = st.loop_count;
+        const long long P = static_cast<long long>(st.loop_maxpipe);
+        st.lp_loss.create(L, P);
+        st.lp_pchg.create(L, P);
+        st.lp_coef.create(L, P);
+        st.node_demand.create(n);
+        st.in_flow.create(n, 3);
+        st.out_flow.create(n, 3);
+        st.node_thru.create(n);
+        for (auto* t : {&st.in_ratio, &st.out_ratio, &st.in_pop, &st.out_pop, &st.in_qdom,
+                        &st.out_qdom, &st.in_qfire, &st.out_qfire, &st.in_qmisc, &st.out_qmisc})
+            t->create(n, 3);
+        st.misc_count_cum.create(n, st.cond.n_misc);
+        st.misc_qty_cum.create(n, st.cond.n_misc);
+        st.lp_flow.create(L, P);
+        st.node_qsum.create(n);
+        st.lp_slope.create(L, P);
+    }
+
+    // The head tables (step 8 of a case).
+    void head_tables() {
+        const long long L = st.loop_count;
+        const long long P = static_cast<long long>(st.loop_maxpipe);
+        for (auto* t : {&st.lp_gh_s, &st.lp_gh_e, &st.lp_nq_s, &st.lp_nq_e, &st.lp_head_s,
+                        &st.lp_head_e, &st.lp_cum_s, &st.lp_cum_e, &st.lp_stat_s, &st.lp_stat_e,
+                        &st.lp_pchg_dh, &st.lp_pchg_s, &st.lp_pchg_e})
+            t->create(L, P);
+        st.lp_pchg_label.create(L, P);
+    }
+
     // Population table rows (pop, hour_ratio) and the domestic conditions.
     void population(int unit_supply, float peak, const std::vector<std::pair<float, float>>& rows) {
         st.dom.unit_supply = unit_supply;
