@@ -18,6 +18,8 @@
 //
 // Usage: node solve.mjs FILE.inp
 import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
 import { Project } from "epanet-js";
 import { Workspace } from "epanet-js/slim";
 import { EpanetEngine } from "epanet-js/engines/v2.2";
@@ -42,8 +44,8 @@ async function main() {
     const ws = new Workspace();
     // The engine is compiled to WebAssembly; hand it the module's bytes so
     // that it never tries to fetch them (which fails for local files).
-    const wasmUrl = new URL("EpanetEngine.wasm", import.meta.resolve("epanet-js/engines/v2.2"));
-    const wasmBinary = fs.readFileSync(wasmUrl);
+    const engineDir = path.dirname(createRequire(import.meta.url).resolve("epanet-js/engines/v2.2"));
+    const wasmBinary = fs.readFileSync(path.join(engineDir, "EpanetEngine.wasm"));
     await ws.loadModuleVersion(() => EpanetEngine({ wasmBinary }));
     out.version = ws.version;
     const model = new Project(ws);
