@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/case_observer.h"
 #include "app/platform.h"
 #include "data/die_error.h"
 #include "data/input_data.h"
@@ -52,6 +53,7 @@ struct run_options {
     // the fuzzer): the run reads these instead of opening data_file, which
     // then only names the file in messages.
     std::optional<std::string> data_bytes;
+    case_observer* observer = nullptr;        // watches the cases of the solution stage
 };
 
 struct run_state : input_data, network_data, solution_data, report_data {
