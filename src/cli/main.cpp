@@ -14,7 +14,7 @@ constexpr int k_exit_usage = 64;
 
 void usage(std::FILE* f) {
     std::fprintf(f,
-                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [DATAFILE]\n"
+                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE] [DATAFILE]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
                  "working folder).  The report file 出力結果.txt is written to the working\n"
@@ -22,6 +22,8 @@ void usage(std::FILE* f) {
                  "\n"
                  "  --yes                 answer はい to every continue question\n"
                  "  --fixed-time TEXT     use TEXT as the time of day in the log\n"
+                 "  --pdf FILE            render a report that goes to the printer into\n"
+                 "                        the PDF file FILE instead (A4 landscape pages)\n"
                  "  --help                show this text\n"
                  "\n"
                  "The progress log goes to stdout, questions and messages to stderr.\n"
@@ -52,6 +54,20 @@ int main(int argc, char** argv) {
                 return k_exit_usage;
             }
             plat.fixed_time = argv[++i];
+        } else if (a == "--pdf") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: --pdf needs a file name\n");
+                usage(stderr);
+                return k_exit_usage;
+            }
+#ifdef KANMO_HAVE_QT_PRINT
+            plat.pdf_path = argv[++i];
+#else
+            std::fprintf(stderr,
+                         "kanmo-cli: --pdf is not available: this kanmo-cli was built "
+                         "without Qt\n");
+            return k_exit_usage;
+#endif
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "kanmo-cli: unknown option %s\n", a.c_str());
             usage(stderr);
