@@ -11,9 +11,8 @@ void skip_to_mark(run_state& st) {
     }
 }
 
-namespace {
-
-// The tables every later stage shares, created anew and empty.
+// The tables every later stage shares, created anew and empty, in this order.
+// The counts come from the calculation conditions; a negative one ends the run.
 void create_shared_tables(run_state& st) {
     st.node_name.create(500);
     st.succ_name.create(500, 3);
@@ -23,15 +22,17 @@ void create_shared_tables(run_state& st) {
     st.node_in.create(400);
     st.node_out.create(400);
     st.node_label.create(500);
-    st.case_name.create(st.cond.n_case);
-    st.ptype_name.create(st.cond.n_ptype);
-    st.diam.create(st.cond.n_diam);
-    st.diam_lo.create(st.cond.n_diam);
-    st.diam_hi.create(st.cond.n_diam);
-    st.diam_price.create(st.cond.n_diam, st.cond.n_ptype);
-    st.prov_diam.create(20);
-    st.prov_grad.create(20);
+    create_rows(st.case_name, st.cond.n_case);
+    create_rows(st.ptype_name, st.cond.n_ptype);
+    create_rows(st.diam, st.cond.n_diam);
+    create_rows(st.diam_lo, st.cond.n_diam);
+    create_rows(st.diam_hi, st.cond.n_diam);
+    create_rows(st.diam_price, st.cond.n_diam, st.cond.n_ptype);
+    st.prov_diam.create(k_max_design_cases);
+    st.prov_grad.create(k_max_design_cases);
 }
+
+namespace {
 
 void run_stages(run_state& st) {
     st.rep.rep_open = 0;

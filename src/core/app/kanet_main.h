@@ -23,6 +23,11 @@ struct run_outcome {
 // the caller (the window or the batch runner) ends the program afterwards.
 run_outcome run_calc(run_state& st);
 
+// Creates the tables that the design-condition and network stages share
+// (node table, case names, pipe-type names, standard diameters and prices,
+// provisional values per case), sized by the calculation conditions.
+void create_shared_tables(run_state& st);
+
 // Reads and discards fields up to and including the next field "*"; the next
 // field read is the first field of that section.  The end of the file ends
 // the run through die_error.

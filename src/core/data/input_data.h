@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/die_error.h"
 #include "data/table.h"
 
 namespace kanmo {
@@ -33,18 +34,69 @@ struct calc_cond {
     int32_t n_press = 0;        // number of pressure-change points
 };
 
+// Domestic demand conditions (data file section 3; absent when flow_given is 1).
+struct dom_cond {
+    int32_t unit_supply = 0;  // water supplied per person and day, litres
+    float peak_ratio = 0;     // fixed peak ratio of the design flows
+    int32_t n_pop = 0;        // rows of the population table
+};
+
+// Fixed capacity of the per-case provisional values (prov_diam, prov_grad):
+// at most this many load cases when the diameters are designed.
+inline constexpr int k_max_design_cases = 20;
+
+// Creates a table with rows 0..count from a count of the data file.  A
+// negative count cannot size a table: the run ends, naming the table.
+inline void check_count(const std::string& table, long long count) {
+    if (count < 0)
+        throw die_error("table " + table + ": cannot be created with rows 0.." +
+                        std::to_string(count) + " (a negative count in the data file)");
+}
+template <class T>
+void create_rows(tbl<T>& t, long long count) {
+    check_count(t.name(), count);
+    t.create(count);
+}
+template <class T>
+void create_rows(tbl2<T>& t, long long count1, long long count2) {
+    check_count(t.name(), count1 < count2 ? count1 : count2);
+    t.create(count1, count2);
+}
+
 struct input_data {
     calc_cond cond;
+    dom_cond dom;
 
-    // Shared tables created by the run driver before the title stage.
+    // Population table pop_tbl (data file section 4), rows 1..n_pop in
+    // ascending order of pop; created by kanet_sub3 with rows 0..n_pop.
+    tbl<float> pop{"pop"};                // population threshold, persons
+    tbl<float> hour_ratio{"hour_ratio"};  // hourly peak ratio from that population on
+
+    // Project title (data file section 5).
+    std::string title;
+
+    // ---- Shared tables created by the run driver before the title stage ----
+    // Load cases case_tbl: case_name rows 0..n_case (row 1 the normal time,
+    // rows 2.. the fire cases); prov_diam and prov_grad rows 0..20, read only
+    // when the diameters are designed.
     tbl<std::string> case_name{"case_name"};
+    // Pipe types ptype_tbl: ptype_name rows 0..n_ptype (row 0 stays empty: the
+    // price column of pipes without a type).
     tbl<std::string> ptype_name{"ptype_name"};
+    // Standard diameters diam_tbl, rows 0..n_diam: nominal diameter (mm), the
+    // range of computed diameters rounded to it (mm, lower inclusive, upper
+    // exclusive), and the unit price per pipe type 0..n_ptype (yen per metre).
     tbl<float> diam{"diam"};
     tbl<float> diam_lo{"diam_lo"};
     tbl<float> diam_hi{"diam_hi"};
     tbl2<float> diam_price{"diam_price"};
-    tbl<float> prov_diam{"prov_diam"};
-    tbl<float> prov_grad{"prov_grad"};
+    tbl<float> prov_diam{"prov_diam"};  // provisional diameter per case, mm
+    tbl<float> prov_grad{"prov_grad"};  // provisional hydraulic gradient per case, per mille
+
+    // Diameter range of each pipe type (mm, lower inclusive, upper exclusive);
+    // created by kanet_sub6 with rows 0..n_ptype, only when there are pipe types.
+    tbl<float> ptype_dmin{"ptype_dmin"};
+    tbl<float> ptype_dmax{"ptype_dmax"};
 };
 
 }  // namespace kanmo

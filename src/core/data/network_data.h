@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "data/table.h"
 
@@ -86,6 +87,43 @@ struct network_data {
 
     // ---- Model assembly (kanet_sub13) --------------------------------------
     float diam_fixed = 0;  // 0 while the diameters are still designed, 1 when fixed
+
+    // ---- Derived indexes (built once by kanet_sub13, read-only afterwards) --
+    // Lookups that answer the scans of the solution and the reports over the
+    // loop, node and slot tables without repeating them.  Each gives exactly
+    // what the scan it replaces finds, with that scan's first-match or
+    // last-match rule; 0 means "none".  Positions of a loop are 1..loop_pipes;
+    // "in order" means loops 1, 2, ... and within a loop positions 1, 2, ...
+    // A section number s runs 0..sec_last; section 0 stands for the loop pipes
+    // and slots that are no section, and several slots can hold it.
+    int32_t sec_last = 0;  // highest section number given to a slot
+
+    // Per section s (0..sec_last):
+    tbl<int32_t> sec_first_loop{"sec_first_loop"};  // first loop position with lp_sec = s: loop
+    tbl<int32_t> sec_first_pos{"sec_first_pos"};    //   ... and its position
+    tbl<int32_t> sec_up_node{"sec_up_node"};  // first node m, slot k <= node_out(m), out_sec = s
+    tbl<int32_t> sec_up_slot{"sec_up_slot"};  //   ... and that slot k
+    tbl<int32_t> sec_down_node{"sec_down_node"};  // first node n, slot k <= node_in(n), in_sec = s
+    tbl<int32_t> sec_down_slot{"sec_down_slot"};  //   ... and that slot k
+    tbl<int32_t> sec_in_last_node{"sec_in_last_node"};  // last node n, slot k in 1..3, in_sec = s
+    tbl<int32_t> sec_in_last_slot{"sec_in_last_slot"};  //   ... and that slot k
+
+    // Per loop pipe (L, j), bounds as the loop-pipe table:
+    tbl2<int32_t> lp_same_loop{"lp_same_loop"};  // next position in order with the same lp_sec: loop
+    tbl2<int32_t> lp_same_pos{"lp_same_pos"};    //   ... and its position
+    tbl2<int32_t> lp_prev_loop{"lp_prev_loop"};  // first position of an earlier loop (m < L) with the same lp_sec: loop
+    tbl2<int32_t> lp_prev_pos{"lp_prev_pos"};    //   ... and its position
+    tbl2<int32_t> lp_next_loop{"lp_next_loop"};  // first later loop (m > L) with a position of the same lp_sec
+    tbl2<int32_t> lp_link_loop{"lp_link_loop"};  // link of the start node: first position (l, k), l < L, lp_to(l, k) = lp_from(L, j): loop
+    tbl2<int32_t> lp_link_pos{"lp_link_pos"};    //   ... and its position k
+    tbl2<int32_t> lp_start_node{"lp_start_node"};  // first node row whose node_label is lp_from(L, j)
+    tbl2<int32_t> lp_end_node{"lp_end_node"};      // first node row whose node_label is lp_to(L, j)
+    tbl2<int32_t> lp_to_point{"lp_to_point"};      // first pressure-change point named lp_to(L, j)
+    tbl2<int32_t> lp_from_point{"lp_from_point"};  // first pressure-change point named lp_from(L, j)
+
+    // Node row by name: the first row 1..node_count whose node_label is the
+    // name (names missing from the map are in no row).
+    std::unordered_map<std::string, int32_t> label_row;
 };
 
 }  // namespace kanmo
