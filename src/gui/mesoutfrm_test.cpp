@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -356,20 +358,44 @@ void mesoutfrm_test::run_early_error_keeps_report_file() {
     QVERIFY(QFile::exists(k_report));
 }
 
+// A whole run of the example from the Run menu with はい everywhere: it ends
+// the program after the closing message, and leaves the same log and report
+// file as the batch runner on the same data file.
 void mesoutfrm_test::whole_run_of_example() {
     const QString example = QStringLiteral(KANMO_EXAMPLES "/KGA.DAT");
-    if (!QFile::exists(example)) QSKIP("no example data file yet");
-    QFile::copy(example, QStringLiteral("KGA.DAT"));
+    if (!QFile::exists(example)) QSKIP("no example data file");
+    QVERIFY(QFile::copy(example, QStringLiteral("KGA.DAT")));
     mesoutfrm w;
     w.show();
     QCOMPARE(run_from_menu(w), 0);
     QVERIFY(prompts_.size() >= 2);
     QCOMPARE(prompts_.first(), QStringLiteral("処理を続行しますか。"));
     QCOMPARE(prompts_.last(), QStringLiteral("水理計算を終了します。"));
-    QVERIFY(QFileInfo(k_report).size() > 0);
-    const QStringList log = log_lines(w);
-    QVERIFY(log.size() >= 23);
-    QVERIFY(log[log.size() - 17].startsWith(QStringLiteral("         計算終了時間   =  ")));
+    QVERIFY(QFile::exists(k_report));
+
+    // The batch runner on the same file, in a folder of its own.
+    QTemporaryDir cli_dir;
+    QVERIFY(QFile::copy(example, cli_dir.filePath(QStringLiteral("KGA.DAT"))));
+    QProcess cli;
+    cli.setWorkingDirectory(cli_dir.path());
+    cli.start(QStringLiteral(KANMO_CLI), {QStringLiteral("--yes"), QStringLiteral("KGA.DAT")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    QStringList cli_log = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (cli_log.last().isEmpty()) cli_log.removeLast();
+    QFile mine(k_report), theirs(cli_dir.filePath(k_report));
+    QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), theirs.readAll());
+
+    // The log holds the newest 80 lines; the times differ from run to run.
+    static const QRegularExpression time(QStringLiteral("\\d\\d:\\d\\d:\\d\\d$"));
+    QStringList log = log_lines(w);
+    QCOMPARE(log.size(), std::min<qsizetype>(80, cli_log.size()));
+    cli_log = cli_log.mid(cli_log.size() - log.size());
+    for (QString& l : log) l.replace(time, QStringLiteral("T"));
+    for (QString& l : cli_log) l.replace(time, QStringLiteral("T"));
+    QCOMPARE(log, cli_log);
+    QCOMPARE(log[log.size() - 17], QStringLiteral("         計算終了時間   =  T"));
 }
 
 QTEST_MAIN(mesoutfrm_test)
