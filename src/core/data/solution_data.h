@@ -13,46 +13,31 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/table.h"
 
 namespace kanmo {
 
-// Lookups that the solution would otherwise repeat by scanning the loop list,
-// the node table or the point table for every position.  Built once per model
-// at the start of the solution stage (build_solve_index), after which the
-// sections, loops and names no longer change.  Positions are stored flat:
-// pos(L, j) = L * (loop_maxpipe + 1) + j.  A row or loop number 0 means "none".
+// Lookups of the solution that the model's own indexes (network_data) do not
+// give, built once at the start of the solution stage (build_solve_index):
+// the sections, slots and names no longer change by then.
 struct solve_index {
-    int32_t stride = 1;  // loop_maxpipe + 1
-
-    // Per loop position.
-    std::vector<int32_t> earlier_loop;  // first position of the same section in an earlier loop
-    std::vector<int32_t> earlier_pos;   //   (its loop and position; 0 = none)
-    std::vector<int32_t> later_loop;    // first later loop holding the same section; 0 = none
-    std::vector<int32_t> link_loop;     // first position of an earlier loop ending at the
-    std::vector<int32_t> link_pos;      //   start node (lp_to = lp_from); 0 = not linked
-    std::vector<int32_t> from_node;     // first node row whose node_label is lp_from; 0 = none
-    std::vector<int32_t> to_node;       // first node row whose node_label is lp_to; 0 = none
-    std::vector<int32_t> in_slot_node;  // last incoming slot (node, 1..3) holding the section
-    std::vector<int32_t> in_slot_k;     //   (the initial loop flows take its flow); 0 = none
-    std::vector<int32_t> ratio_node;    // first used incoming slot (node, 1..node_in) carrying
-    std::vector<int32_t> ratio_k;       //   the section (the peak ratio goes there); 0 = none
-    std::vector<int32_t> same_sec_first;  // first position (flat) of the position's section,
-                                          //   in loop then position order
-    std::vector<int32_t> same_sec_next;   // next position (flat) of the same section; -1 = last
-
-    // Per node and incoming slot (flat: n * 4 + k): the first used outgoing slot
-    // (node m, slot k2 = 1..node_out(m)) of the same section, to which values
-    // are filed upstream; 0 = none.
-    std::vector<int32_t> up_node;
-    std::vector<int32_t> up_k;
-    // Per section number: every used outgoing slot (node, slot) that carries it,
-    // in node-row and slot order (the accumulation passes flows up to all of them).
+    // Per section number (0..sec_last): every used outgoing slot (node m,
+    // slot k <= node_out(m)) that carries it, in node-row and slot order.  The
+    // accumulation hands an incoming pipe's flow to all of them.
     std::vector<std::vector<std::pair<int32_t, int32_t>>> out_slots_of_sec;
 
-    bool built = false;
+    // Pressure-change points grouped by name: each list holds the point rows
+    // (1..n_press) of one name in table order.
+    std::vector<std::vector<int32_t>> point_lists;
+    // Per loop pipe (flat: L * (loop_maxpipe + 1) + j): the list of the points
+    // named lp_to and of those named lp_from; -1 = no point has that name.
+    int32_t stride = 1;
+    std::vector<int32_t> to_points;
+    std::vector<int32_t> from_points;
+    int32_t pos(long long L, long long j) const { return static_cast<int32_t>(L * stride + j); }
 };
 
 struct solution_data {

@@ -1,0 +1,41 @@
+// The steps of one load case of the solution stage (kanet_sub14), in the
+// order the case loop calls them, and the lookups they share.
+#pragma once
+
+#include <cstdint>
+
+namespace kanmo {
+
+struct run_state;
+
+// Lookups of the model (sections, links, node rows by name), built once at the
+// start of the solution stage.
+void build_solve_index(run_state& st);
+
+// Steps of one case up to its report stage (case_no set; the lookups built).
+void solve_case(run_state& st);
+
+// Design flows of the case: in_flow of every used incoming slot, m3/s.
+void design_flows(run_state& st);
+// Initial loop-pipe flows with their signs, node_qsum and lp_coef.
+void init_loop_flows(run_state& st);
+// Loop correction (Hardy Cross) with the working diameters.
+void kanet_sub6760(run_state& st);
+// Head loss of loop pipe (L, j) by Weston's or Hazen-Williams' formula, with
+// the sign of its flow; a small pipe's velocity goes to lp_vel.
+double pipe_loss(run_state& st, int L, int j);
+// Provisional solve and sizing of the pipes (sizing pass only).
+void size_pipes(run_state& st);
+// Pipe-type names of the loop pipes.
+void assign_types(run_state& st);
+// Heads, cumulative losses and static heads, with the pressure-change points.
+void compute_heads(run_state& st);
+
+// Pressure-change points.
+void pchg_mark(run_state& st);      // lp_pchg: the pipes that lead into a point
+void pchg_settings(run_state& st);  // lp_pchg_s, lp_pchg_e; common setting of the closed loops
+void pchg_heads(run_state& st);     // head changes, second head walk, cumulative losses
+void pchg_table(run_state& st);     // the table of the points in the progress log
+void pchg_labels(run_state& st);    // lp_pchg_label and the sign of lp_pchg_dh
+
+}  // namespace kanmo
