@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solver/solver_test_net.h"
+
+namespace kanmo {
+namespace {
+
+using test::net_run;
+
+// The flow that gives a 100 mm pipe (C = 110) the hydraulic gradient s.
+double flow_for_gradient(double s) {
+    return std::pow(s / (10.666 * std::pow(110.0, -1.85) * std::pow(0.1, -4.87)), 1 / 1.85);
+}
+
+// One path 1 -> A whose pipe has the given diameter code (mm), sized with a
+// provisional diameter of 100 mm and gradient of 5 per mille in every case.
+struct sizing : net_run {
+    sizing(const std::string& code_mm, int n_case,
+           const std::vector<std::vector<float>>& diam_rows = {{150, 125, 150}}) {
+        st.cond.n_case = n_case;
+        st.cond.diam_given = 0;
+        st.cond.diam_min = 0.05f;
+        load("1,A,,," + code_mm + ",0,0,100,0,0,0,1\nA,,,,0,0,0,0,0,0,1,0\nE,,,,0,0,0,0,0,0,0,0\n",
+             "1,A\nE\n", "1,0,0,0,0,0\nA,0,0,0,0,0\n");
+        st.cond.n_diam = static_cast<int32_t>(diam_rows.size());
+        st.diam.create(st.cond.n_diam);
+        st.diam_lo.create(st.cond.n_diam);
+        st.diam_hi.create(st.cond.n_diam);
+        for (size_t r = 0; r < diam_rows.size(); ++r) {
+            const long long s = static_cast<long long>(r + 1);
+            st.diam(s) = diam_rows[r][0];
+            st.diam_lo(s) = diam_rows[r][1];
+            st.diam_hi(s) = diam_rows[r][2];
+        }
+        for (int c = 1; c <= n_case; ++c) {
+            st.prov_diam(c) = 100;
+            st.prov_grad(c) = 5;
+        }
+    }
+    // Sizes the pipe in case c with the flow that gives gradient s in the
+    // provisional solve (the provisional diameter is 100 mm).
+    float size(int c, double s) {
+        begin_case(c);
+        st.lp_coef(1, 1) = 110;
+        st.lp_flow(1, 1) = flow_for_gradient(s);
+        size_pipes(st);
+        return st.lp_diam(1, 1);
+    }
+};
+
+TEST(PipeSizing, DiameterFromTheProvisionalGradient) {
+    struct row {
+        const char* what;
+        float diam_min, diam_floor;
+        std::vector<std::vector<float>> rows;
+        float expect;
+    };
+    const std::vector<row> rows = {
+        // 0.1 × (0.02 / 0.005)^0.205 = 0.1329 m, in the range 125 <= d < 150.
+        {"rounded to the standard diameter", 0.05f, 0, {{150, 125, 150}}, 0.15f},
+        {"no rounding without a minimum diameter", 0, 0, {{150, 125, 150}},
+         static_cast<float>(0.1 * std::pow(4.0, 0.205))},
+        {"raised to the floor first", 0, 0.15f, {{150, 125, 150}}, 0.15f},
+        {"no range holds it: unrounded, then the minimum", 0.2f, 0, {{150, 140, 150}}, 0.2f},
+    };
+    for (const row& r : rows) {
+        sizing t("1", 1, r.rows);
+        t.st.cond.diam_min = r.diam_min;
+        t.st.cond.diam_floor = r.diam_floor;
+        EXPECT_NEAR(t.size(1, 0.02), r.expect, 0.000002) << r.what;
+    }
+}
+
+TEST(PipeSizing, GivenDiametersAbove10MillimetresAreKept) {
+    sizing given("75", 1);
+    EXPECT_EQ(given.size(1, 0.02), 0.075f);
+    // A 10 mm pipe is sized.
+    sizing ten("10", 1);
+    EXPECT_GT(ten.size(1, 0.02), 0.011f);
+}
+
+TEST(PipeSizing, EnvelopeOverTheCases) {
+    // Rows 100 mm below 112, 125 mm from 112 to 137, 150 mm above: the cases
+    // 3, 2, 1 give 0.10, 0.15 and 0.125 m.
+    const std::vector<std::vector<float>> rows = {{100, 0, 112}, {125, 112, 137}, {150, 137, 1000}};
+    sizing t("1", 3, rows);
+    EXPECT_FLOAT_EQ(t.size(3, 0.004), 0.10f);
+    EXPECT_FLOAT_EQ(t.st.lp_dmax(1, 1), 0.10f);
+    EXPECT_FLOAT_EQ(t.size(2, 0.05), 0.15f);
+    EXPECT_FLOAT_EQ(t.size(1, 0.015), 0.15f);
+    EXPECT_FLOAT_EQ(t.st.lp_dmax(1, 1), 0.15f);
+}
+
+TEST(PipeTypes, ByCodeOrByDiameterRange) {
+    net_run t;
+    t.st.cond.n_ptype = 2;
+    t.st.ptype_name.create(2);
+    t.st.ptype_dmin.create(2);
+    t.st.ptype_dmax.create(2);
+    t.st.ptype_name(1) = "VP";
+    t.st.ptype_dmin(1) = 0;
+    t.st.ptype_dmax(1) = 100;
+    t.st.ptype_name(2) = "DIP";
+    t.st.ptype_dmin(2) = 100;
+    t.st.ptype_dmax(2) = 1000;
+    t.st.loop_count = 1;
+    t.st.loop_maxpipe = 4;
+    t.st.loop_pipes.create(1);
+    t.st.loop_pipes(1) = 4;
+    t.st.lp_type.create(1, 4);
+    t.st.lp_diam.create(1, 4);
+    t.st.lp_tname.create(1, 4);
+    const std::vector<std::pair<float, float>> pipes = {{0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}};
+    for (int j = 1; j <= 4; ++j) {
+        t.st.lp_type(1, j) = pipes[static_cast<size_t>(j - 1)].first;
+        t.st.lp_diam(1, j) = pipes[static_cast<size_t>(j - 1)].second;
+    }
+    t.st.lp_tname(1, 4) = "SP";  // an earlier case's name stays
+    assign_types(t.st);
+    EXPECT_EQ(t.st.lp_tname(1, 1), "DIP");
+    EXPECT_EQ(t.st.lp_tname(1, 2), "VP");
+    EXPECT_EQ(t.st.lp_tname(1, 3), "VP");
+    EXPECT_EQ(t.st.lp_tname(1, 4), "SP");
+}
+
+}  // namespace
+}  // namespace kanmo
