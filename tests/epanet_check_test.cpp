@@ -7,17 +7,21 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/kanet_main.h"
+#include "data/sengen.h"
 #include "export/epanet_export.h"
 #include "test_support.h"
 
@@ -292,6 +296,313 @@ TEST(EpanetCheck, PressureChangePointsOnAPathKeepKanmosHeads) {
         EXPECT_NEAR(-pump.headloss, 13.5, 1e-3);
         EXPECT_NEAR(r.nodes.at("C").head - r.nodes.at("C_in").head, 13.5, 1e-3);
     }
+}
+
+// ---- kanmo against EPANET ---------------------------------------------------
+//
+// The two solvers do not share their Hazen-Williams constants: kanmo uses
+// h = 10.666 C^-1.85 D^-4.87 Q^1.85 L, EPANET 2.2 (metric units; 4.727 in its
+// own feet and cfs) h = 10.6668 C^-1.852 D^-4.871 Q^1.852 L.  For the same
+// flow EPANET's loss is rho times kanmo's,
+//     rho = 10.6668 / 10.666 C^-0.002 D^-0.001 |Q|^0.002   (m, m3/s),
+// between 0.972 and 0.994 for C = 110, 50 mm to 1 m and 0.1 L/s to 1 m3/s.
+// And kanmo stops balancing when every loop's head-loss sum is within
+// conv_tol.  From these follow the tolerances of the comparison:
+//
+//  - flow of a pipe: a rho equal for all pipes would move no water; only its
+//    spread over the network, d_rho = max rho - min rho, does.  It leaves a
+//    loop unbalanced by at most d_rho / 2 of the loop's summed |h|, which a
+//    Hardy Cross step turns into at most d_rho / 2 / 1.852 of the loop's
+//    largest flow; a pipe shared by two loops takes both corrections:
+//        tol_Q = d_rho / 1.852 Q_max
+//    plus, for every closed loop that walks the pipe, the flow that kanmo's
+//    stop can leave unbalanced, conv_tol / (1.85 sum |h / Q|);
+//  - head loss of a pipe: the gap at the same flow plus the flow tolerance
+//    turned into head:  |1 - rho| |h| + 1.852 |h / Q| tol_Q  (+ 0.1 mm);
+//  - head at a node: the sum of the head-loss tolerances along kanmo's head
+//    walk from the supply to the node, plus half a millimetre per pipe for
+//    kanmo's rounding of each loss to the millimetre.
+constexpr double k_epanet_hw = 10.666829;  // 4.727 ft^-0.019 cfs^-1.852 in metres
+
+double rho(const epanet_pipe& p) {
+    const double q = std::max(std::fabs(p.flow), 1e-9);
+    return k_epanet_hw / 10.666 * std::pow(static_cast<double>(p.coef), -0.002) *
+           std::pow(static_cast<double>(p.diam), -0.001) * std::pow(q, 0.002);
+}
+
+struct crosscheck {
+    std::string name;
+    run_outcome run;
+    epanet_model model;
+    epanet_file file;
+    epanet_result ep;
+};
+
+// Runs kanmo on the data file (CP932 bytes) and EPANET on the export of
+// load case `case_no`.
+crosscheck run_both(const std::string& name, const std::string& data, int case_no) {
+    crosscheck c;
+    c.name = name;
+    const std::string dir = test::make_temp_dir("epanet_" + name + "_" + std::to_string(case_no));
+    test::scripted_platform p;
+    epanet_capture capture(case_no);
+    run_options o;
+    o.data_file = dir + "/KGA.DAT";
+    o.report_file = dir + "/出力結果.txt";
+    o.observer = &capture;
+    test::write_file(o.data_file, data);
+    run_state st(p, o);
+    c.run = run_calc(st);
+    if (!capture.captured()) return c;
+    c.model = capture.model();
+    c.file = epanet_inp(c.model);
+    test::write_file(dir + "/net.inp", c.file.text);
+    c.ep = run_epanet(dir + "/net.inp");
+    return c;
+}
+
+// The largest differences found, for the summary line of each network.
+struct worst {
+    double flow = 0, flow_tol = 0;  // L/s
+    std::string flow_at;
+    double loss = 0, loss_tol = 0;  // m
+    std::string loss_at;
+    double head = 0, head_tol = 0;  // m
+    std::string head_at;
+    double rel_loss = 0;  // largest |loss difference| / |kanmo loss| among pipes with 1 m or more
+    double d_rho = 0;     // spread of rho over the pipes
+};
+
+// Compares kanmo's pipes and nodes with EPANET's; every difference must lie
+// within its tolerance.
+worst compare(const crosscheck& c) {
+    worst w;
+    const epanet_model& m = c.model;
+
+    // Flow tolerance of each pipe.
+    double q_max = 0, rho_min = 2, rho_max = 0;
+    for (const epanet_pipe& p : m.pipes) {
+        q_max = std::max(q_max, std::fabs(p.flow));
+        rho_min = std::min(rho_min, rho(p));
+        rho_max = std::max(rho_max, rho(p));
+    }
+    std::map<int, double> sum_hq;  // closed loop -> sum |h / Q|
+    for (const epanet_position& q : m.positions)
+        if (q.closed && q.pipe >= 0 && q.flow != 0) sum_hq[q.loop] += std::fabs(q.loss / q.flow);
+    std::vector<double> tol_q(m.pipes.size(), (rho_max - rho_min) / 1.852 * q_max);
+    std::vector<std::set<int>> loops_of(m.pipes.size());
+    for (const epanet_position& q : m.positions)
+        if (q.closed && q.pipe >= 0) loops_of[q.pipe].insert(q.loop);
+    for (size_t k = 0; k < m.pipes.size(); ++k)
+        for (int L : loops_of[k])
+            if (sum_hq[L] > 0) tol_q[k] += m.conv_tol / (1.85 * sum_hq[L]);
+
+    w.d_rho = rho_max - rho_min;
+    std::vector<double> tol_h(m.pipes.size());
+    for (size_t k = 0; k < m.pipes.size(); ++k) {
+        const epanet_pipe& p = m.pipes[k];
+        const std::string& id = c.file.pipe_id[k];
+        const epanet_link_result& e = c.ep.links.at(id);
+        const double q_k = p.flow * 1000.0;  // L/s
+        const double dq = std::fabs(e.flow - q_k);
+        EXPECT_LE(dq, tol_q[k] * 1000.0) << c.name << ": flow of pipe " << id << ": kanmo " << q_k
+                                         << " L/s, EPANET " << e.flow << " L/s";
+        if (dq > w.flow) w.flow = dq, w.flow_tol = tol_q[k] * 1000.0, w.flow_at = id;
+
+        // EPANET gives a pipe's loss without sign; the flow carries it.
+        const double h_e = e.flow < 0 ? -e.headloss : e.headloss;
+        const double slope = p.flow != 0 ? std::fabs(p.loss / p.flow) : 0.0;
+        tol_h[k] = std::fabs(1 - rho(p)) * std::fabs(p.loss) + 1.852 * slope * tol_q[k] + 0.0001;
+        const double dh = std::fabs(h_e - p.loss);
+        EXPECT_LE(dh, tol_h[k]) << c.name << ": head loss of pipe " << id << ": kanmo " << p.loss
+                                << " m, EPANET " << h_e << " m";
+        if (dh > w.loss) w.loss = dh, w.loss_tol = tol_h[k], w.loss_at = id;
+        if (std::fabs(p.loss) >= 1.0) w.rel_loss = std::max(w.rel_loss, dh / std::fabs(p.loss));
+    }
+
+    // Heads along kanmo's walk: the tolerance grows pipe by pipe from the
+    // supply, and a loop that starts at a node reached before takes that
+    // node's tolerance.
+    std::map<std::pair<int, int>, double> tol_end;  // (loop, position) -> tolerance at its end
+    auto check_head = [&](int row, float kanmo, double tol, const char* where) {
+        const std::string& id = c.file.node_id.at(row);
+        ASSERT_FALSE(id.empty()) << c.name << ": node " << m.nodes[row].name << " not exported";
+        const double dh = std::fabs(c.ep.nodes.at(id).head - kanmo);
+        EXPECT_LE(dh, tol) << c.name << ": head at node " << id << " (" << where << "): kanmo "
+                           << kanmo << " m, EPANET " << c.ep.nodes.at(id).head << " m";
+        if (dh > w.head) w.head = dh, w.head_tol = tol, w.head_at = id;
+    };
+    for (const epanet_position& q : m.positions) {
+        if (q.pipe < 0) continue;
+        double t_s = 0;
+        if (q.pos > 1) {
+            t_s = tol_end[{q.loop, q.pos - 1}];
+        } else {
+            for (const epanet_position& r : m.positions) {  // the link: an earlier loop ending here
+                if (r.loop >= q.loop) break;
+                if (r.to == q.from) {
+                    t_s = tol_end[{r.loop, r.pos}];
+                    break;
+                }
+            }
+        }
+        const epanet_pipe& p = m.pipes[q.pipe];
+        double t_e = t_s + tol_h[q.pipe] + 0.0005;
+        const bool into_valve =
+            p.point != 0 && p.point_setting < 0 && !p.on_closed_loop && q.to == p.to;
+        if (into_valve) t_e = 0.001;  // the valve holds its setting in both
+        tol_end[{q.loop, q.pos}] = t_e;
+        check_head(q.from, q.head_s, t_s + 0.0005, "start of a loop pipe");
+        check_head(q.to, q.head_e, t_e, "end of a loop pipe");
+    }
+    return w;
+}
+
+void expect_clean(const crosscheck& c) {
+    ASSERT_EQ(c.run.status, run_status::completed) << c.run.cause;
+    ASSERT_FALSE(c.model.pipes.empty()) << c.name << ": the case was not captured";
+    EXPECT_TRUE(c.file.warnings.empty()) << c.name << ": " << c.file.warnings.front();
+    ASSERT_EQ(c.ep.exit_code, 0) << c.ep.output;
+    EXPECT_TRUE(c.ep.errors.empty()) << c.ep.output;
+    EXPECT_TRUE(c.ep.warnings.empty()) << c.ep.output;
+}
+
+void print_summary(const crosscheck& c, const worst& w) {
+    std::printf(
+        "%s, case %d: %zu pipes, rho spread %.4f; largest differences: flow %.4f L/s (%s, "
+        "tolerance %.4f), head loss %.4f m "
+        "(%s, tolerance %.4f; %.2f %% of losses of 1 m or more), head %.4f m (%s, tolerance "
+        "%.4f)\n",
+        c.name.c_str(), c.model.case_no, c.model.pipes.size(), w.d_rho, w.flow, w.flow_at.c_str(),
+        w.flow_tol, w.loss, w.loss_at.c_str(), w.loss_tol, 100.0 * w.rel_loss, w.head,
+        w.head_at.c_str(), w.head_tol);
+}
+
+std::string fixture(const std::string& name) {
+    return test::read_file(std::string(KANMO_FIXTURES) + "/epanet/" + name);
+}
+
+TEST(EpanetCheck, TwoLoopsSharingAPipe) {
+    SKIP_WITHOUT_EPANET();
+    const crosscheck c = run_both("two_loops", fixture("two_loops.dat"), 1);
+    ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+    print_summary(c, compare(c));
+}
+
+TEST(EpanetCheck, GridWithADeadEndPath) {
+    SKIP_WITHOUT_EPANET();
+    for (int case_no : {1, 2}) {
+        const crosscheck c = run_both("grid3_dead_end", fixture("grid3_dead_end.dat"), case_no);
+        ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+        print_summary(c, compare(c));
+    }
+}
+
+TEST(EpanetCheck, BundledExample) {
+    SKIP_WITHOUT_EPANET();
+    const std::string data = test::read_file(std::string(KANMO_EXAMPLES) + "/KGA.DAT");
+    for (int case_no : {1, 2}) {
+        const crosscheck c = run_both("KGA.DAT", data, case_no);
+        ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+        print_summary(c, compare(c));
+    }
+}
+
+// kanmo-cli --epanet: the file of the wanted case, what it cannot carry on
+// stderr, and a case the data file does not have.
+TEST(EpanetCheck, BatchRunnerWritesTheFile) {
+    const std::string dir = test::make_temp_dir("epanet_cli");
+    test::write_file(dir + "/KGA.DAT", test::read_file(std::string(KANMO_EXAMPLES) + "/KGA.DAT"));
+    struct {
+        std::string args;
+        int status;
+        std::string err;
+    } const cases[] = {
+        {"--epanet fire.inp --epanet-case 2", 0,
+         "kanmo-cli: EPANET input file (load case 2) written to fire.inp\n"},
+        {"--epanet none.inp --epanet-case 3", 1,
+         "kanmo-cli: --epanet: load case 3 was not computed (the data file has 2 load case(s)); "
+         "no EPANET file written\n"},
+        {"--epanet-case x", 64, "kanmo-cli: --epanet-case needs a case number from 1\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI "' --yes " + c.args +
+                                " KGA.DAT </dev/null >stdout.txt 2>stderr.txt";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, c.status) << c.args;
+        const std::string err = test::read_file(dir + "/stderr.txt");
+        EXPECT_NE(err.find(c.err), std::string::npos) << c.args << "\n" << err;
+    }
+    const std::string inp = test::read_file(dir + "/fire.inp");
+    EXPECT_EQ(inp.rfind("[TITLE]\nkanmo network, load case 2, final pass\n", 0), 0u) << inp;
+    EXPECT_NE(inp.find("\n[END]\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/none.inp"));
+}
+
+// A square grid of n x n nodes fed from one corner: every pipe runs right or
+// down, every cell is a closed loop walked clockwise (so a shared pipe is
+// walked both ways), flows per node and diameters given.  Sizes, lengths,
+// ground heights and draws vary from node to node.
+std::string large_grid(int n) {
+    auto name = [](int r, int c) {
+        char b[16];
+        std::snprintf(b, sizeof b, "N%02d%02d", r, c);
+        return std::string(b);
+    };
+    auto diam = [&](int r, int c, int down) {
+        const int d = r + c - 2 + down;
+        return d <= 2 ? 300 : d <= 6 ? 250 : d <= 10 ? 200 : d <= 15 ? 150 : 100;
+    };
+    auto len = [](int r, int c, int down) { return 150 + (37 * r + 53 * c + 71 * down) % 200; };
+    std::string t;
+    t += "生成した格子網\r\n*\r\n0,1,1,1,0,0,0,0,0,0,0,1\r\n";
+    t += "*\r\n0.001,85,80,1,0,0\r\n";
+    t += "*\r\n格子網,平常時\r\n";
+    t += "*\r\n150,30000\r\n*\r\n";
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            std::vector<std::string> succ, d, l;
+            if (c < n)
+                succ.push_back(name(r, c + 1)), d.push_back(std::to_string(diam(r, c, 0))),
+                    l.push_back(std::to_string(len(r, c, 0)));
+            if (r < n)
+                succ.push_back(name(r + 1, c)), d.push_back(std::to_string(diam(r, c, 1))),
+                    l.push_back(std::to_string(len(r, c, 1)));
+            const size_t out = succ.size();
+            while (succ.size() < 3) succ.push_back(""), d.push_back("0"), l.push_back("0");
+            t += name(r, c);
+            for (const auto& x : succ) t += "," + x;
+            for (const auto& x : d) t += "," + x;
+            for (const auto& x : l) t += "," + x;
+            t += "," + std::to_string((r > 1) + (c > 1)) + "," + std::to_string(out) + "\r\n";
+        }
+    }
+    t += "E,,,,0,0,0,0,0,0,0,0\r\n*\r\n";
+    for (int r = 1; r < n; ++r) {
+        for (int c = 1; c < n; ++c) {
+            t += name(r, c) + "," + name(r, c + 1) + "," + name(r + 1, c + 1) + "," +
+                 name(r + 1, c) + "," + name(r, c) + "\r\n\r\n";
+        }
+    }
+    t.resize(t.size() - 2);  // no empty loop before the end mark
+    t += "E\r\n*\r\n";
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            const double q = r == 1 && c == 1 ? 0.0 : 0.5 + ((r * 7 + c * 13) % 10) * 0.25;
+            char b[64];
+            std::snprintf(b, sizeof b, ",%.1f,%.2f\r\n", 30.0 - 0.3 * (r + c), q);
+            t += name(r, c) + b;
+        }
+    }
+    return t;
+}
+
+TEST(EpanetCheck, LargeGeneratedGrid) {
+    SKIP_WITHOUT_EPANET();
+    const crosscheck c = run_both("large_grid", test::to_cp932(large_grid(12)), 1);
+    ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+    EXPECT_EQ(c.model.pipes.size(), 264u);
+    print_summary(c, compare(c));
 }
 
 }  // namespace

@@ -93,9 +93,12 @@ std::string row(const std::vector<std::string>& fields, const std::string& comme
 std::string head_text(double v) {
     return num(v, 4);
 }
+
+// L/s.  The design flows are held to 0.000001 m3/s: four decimals keep them
+// whole and drop the noise of their 32-bit storage.
 std::string flow_text(double m3s) {
-    return num(m3s * 1000.0, 6);
-}  // L/s
+    return num(m3s * 1000.0, 4);
+}
 
 }  // namespace
 

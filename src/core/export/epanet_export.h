@@ -84,7 +84,6 @@ struct epanet_model {
     std::vector<epanet_node> nodes;          // index = node row; row 0 unused
     std::vector<epanet_pipe> pipes;          // in section order
     std::vector<epanet_position> positions;  // in loop, then position order
-    std::vector<std::string> point_names;    // pressure-change points, index = row
     // Sections that no loop or path walks (no hydraulic data): section -> (from, to).
     std::map<int, std::pair<int, int>> unwalked;
     // Loop positions that name no pipe of the node table: "loop L pipe j (A - B)".
@@ -115,6 +114,7 @@ public:
     void flows_designed(const run_state& st) override;
     void heads_computed(const run_state& st) override;
 
+    int want_case() const { return want_case_; }
     bool captured() const { return captured_; }
     const epanet_model& model() const { return model_; }
 
