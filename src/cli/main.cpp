@@ -16,7 +16,7 @@ constexpr int k_exit_usage = 64;
 
 void usage(std::FILE* f) {
     std::fprintf(f,
-                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS]\n"
+                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE]\n"
                  "                 [--epanet FILE.inp [--epanet-case N]] [DATAFILE]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
@@ -25,6 +25,8 @@ void usage(std::FILE* f) {
                  "\n"
                  "  --yes                 answer はい to every continue question\n"
                  "  --fixed-time TEXT     use TEXT as the time of day in the log\n"
+                 "  --pdf FILE            render a report that goes to the printer into\n"
+                 "                        the PDF file FILE instead (A4 landscape pages)\n"
                  "  --epanet FILE.inp     after the run, write the network as solved in a\n"
                  "                        load case of the final pass as an EPANET 2.2\n"
                  "                        input file (see docs/epanet.md)\n"
@@ -90,6 +92,20 @@ int main(int argc, char** argv) {
                 return k_exit_usage;
             }
             plat.fixed_time = argv[++i];
+        } else if (a == "--pdf") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: --pdf needs a file name\n");
+                usage(stderr);
+                return k_exit_usage;
+            }
+#ifdef KANMO_HAVE_QT_PRINT
+            plat.pdf_path = argv[++i];
+#else
+            std::fprintf(stderr,
+                         "kanmo-cli: --pdf is not available: this kanmo-cli was built "
+                         "without Qt\n");
+            return k_exit_usage;
+#endif
         } else if (a == "--epanet" || a == "--epanet-case") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
