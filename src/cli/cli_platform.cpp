@@ -3,6 +3,10 @@
 #include <ctime>
 #include <iostream>
 
+#ifdef KANMO_HAVE_QT_PRINT
+#include "qt_print.h"
+#endif
+
 namespace kanmo {
 
 void cli_platform::log_line_added(const progress_log&, std::string_view line) {
@@ -45,6 +49,14 @@ std::string cli_platform::time_text() {
     char buf[16];
     std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
     return buf;
+}
+
+std::unique_ptr<report_device> cli_platform::open_printer(const std::string& font_name,
+                                                          float font_points) {
+#ifdef KANMO_HAVE_QT_PRINT
+    if (!pdf_path.empty()) return gui::open_pdf_printer(pdf_path, font_name, font_points);
+#endif
+    return platform::open_printer(font_name, font_points);
 }
 
 }  // namespace kanmo

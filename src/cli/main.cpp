@@ -1,5 +1,6 @@
 // kanmo-cli: one whole calculation run from a terminal or a script.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/kanet_main.h"
 #include "cli_platform.h"
 #include "data/sengen.h"
+#include "export/epanet_export.h"
 
 namespace {
 
@@ -14,7 +16,8 @@ constexpr int k_exit_usage = 64;
 
 void usage(std::FILE* f) {
     std::fprintf(f,
-                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [DATAFILE]\n"
+                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE]\n"
+                 "                 [--epanet FILE.inp [--epanet-case N]] [DATAFILE]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
                  "working folder).  The report file 出力結果.txt is written to the working\n"
@@ -22,6 +25,12 @@ void usage(std::FILE* f) {
                  "\n"
                  "  --yes                 answer はい to every continue question\n"
                  "  --fixed-time TEXT     use TEXT as the time of day in the log\n"
+                 "  --pdf FILE            render a report that goes to the printer into\n"
+                 "                        the PDF file FILE instead (A4 landscape pages)\n"
+                 "  --epanet FILE.inp     after the run, write the network as solved in a\n"
+                 "                        load case of the final pass as an EPANET 2.2\n"
+                 "                        input file (see docs/epanet.md)\n"
+                 "  --epanet-case N       the load case to export (default 1, normal time)\n"
                  "  --help                show this text\n"
                  "\n"
                  "The progress log goes to stdout, questions and messages to stderr.\n"
@@ -34,10 +43,41 @@ void usage(std::FILE* f) {
 
 }  // namespace
 
+namespace kanmo {
+
+// Writes the captured case as an EPANET input file; what the file cannot
+// carry goes to stderr.  False when nothing was written.
+bool cli_write_epanet(const epanet_capture& capture, const std::string& path, int n_case) {
+    if (!capture.captured()) {
+        std::fprintf(stderr,
+                     "kanmo-cli: --epanet: load case %d was not computed (the data file has %d "
+                     "load case(s)); no EPANET file written\n",
+                     capture.want_case(), n_case);
+        return false;
+    }
+    const epanet_file f = epanet_inp(capture.model());
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out && std::fwrite(f.text.data(), 1, f.text.size(), out) == f.text.size();
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "kanmo-cli: --epanet: cannot write %s\n", path.c_str());
+        return false;
+    }
+    for (const std::string& w : f.warnings)
+        std::fprintf(stderr, "kanmo-cli: EPANET export: %s\n", w.c_str());
+    std::fprintf(stderr, "kanmo-cli: EPANET input file (load case %d) written to %s\n",
+                 capture.want_case(), path.c_str());
+    return true;
+}
+
+}  // namespace kanmo
+
 int main(int argc, char** argv) {
     kanmo::cli_platform plat;
     kanmo::run_options opt;
     bool have_file = false;
+    std::string epanet_path;
+    int epanet_case = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -52,6 +92,38 @@ int main(int argc, char** argv) {
                 return k_exit_usage;
             }
             plat.fixed_time = argv[++i];
+        } else if (a == "--pdf") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: --pdf needs a file name\n");
+                usage(stderr);
+                return k_exit_usage;
+            }
+#ifdef KANMO_HAVE_QT_PRINT
+            plat.pdf_path = argv[++i];
+#else
+            std::fprintf(stderr,
+                         "kanmo-cli: --pdf is not available: this kanmo-cli was built "
+                         "without Qt\n");
+            return k_exit_usage;
+#endif
+        } else if (a == "--epanet" || a == "--epanet-case") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
+                usage(stderr);
+                return k_exit_usage;
+            }
+            const std::string v = argv[++i];
+            if (a == "--epanet") {
+                epanet_path = v;
+            } else {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || n < 1 || n > 1000) {
+                    std::fprintf(stderr, "kanmo-cli: --epanet-case needs a case number from 1\n");
+                    return k_exit_usage;
+                }
+                epanet_case = static_cast<int>(n);
+            }
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "kanmo-cli: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -66,10 +138,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    kanmo::epanet_capture capture(epanet_case);
+    if (!epanet_path.empty()) opt.observer = &capture;
+
     kanmo::run_state st(plat, opt);
     const kanmo::run_outcome r = kanmo::run_calc(st);
     switch (r.status) {
     case kanmo::run_status::completed:
+        if (!epanet_path.empty() && !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
+            return 1;
         if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
             std::error_code ec;
             auto p = std::filesystem::absolute(opt.report_file, ec);

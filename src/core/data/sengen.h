@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/case_observer.h"
 #include "app/platform.h"
 #include "data/die_error.h"
 #include "data/input_data.h"
@@ -47,6 +48,7 @@ struct msg_record {
 struct run_options {
     std::string data_file = "KGA.DAT";      // relative: the working folder
     std::string report_file = "出力結果.txt";  // in the working folder
+    case_observer* observer = nullptr;        // watches the cases of the solution stage
 };
 
 struct run_state : input_data, network_data, solution_data, report_data {

@@ -78,6 +78,7 @@ void solve_case(run_state& st) {
     st.misc_count_cum.create(sh.nodes, st.cond.n_misc);
     st.misc_qty_cum.create(sh.nodes, st.cond.n_misc);
     design_flows(st);
+    if (st.opt.observer) st.opt.observer->flows_designed(st);
 
     st.node_thru.release();
     st.lp_flow.create(sh.loops, sh.pipes);
@@ -106,6 +107,7 @@ void solve_case(run_state& st) {
     st.lp_pchg_label.create(sh.loops, sh.pipes);
     if (points && st.diam_fixed == 0) pchg_table(st);
     if (points) pchg_labels(st);
+    if (st.opt.observer) st.opt.observer->heads_computed(st);
 }
 
 void solve_cases(run_state& st, void (*report)(run_state&)) {

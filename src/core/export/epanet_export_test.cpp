@@ -1,0 +1,214 @@
+// The EPANET input file written from a solved case: IDs, demands by
+// continuity, the supply, pipes, the pressure-change points and what is left
+// out.  (Solving the written files in EPANET: tests/epanet_check_test.cpp.)
+#include "export/epanet_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kanmo {
+namespace {
+
+// The lines of a section of the file, without its header and comment lines,
+// with runs of blanks squeezed to one and the end comment cut off.
+std::vector<std::string> section(const std::string& text, const std::string& name) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        if (!inside) continue;
+        const size_t semi = line.find(';');
+        if (semi != std::string::npos) line.resize(semi);
+        std::string squeezed;
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w) squeezed += (squeezed.empty() ? "" : " ") + w;
+        if (!squeezed.empty()) out.push_back(squeezed);
+    }
+    return out;
+}
+
+epanet_pipe pipe(int sect, int from, int to, float len, float diam, double q_design, double q) {
+    epanet_pipe p;
+    p.sect = sect;
+    p.from = from;
+    p.to = to;
+    p.length = len;
+    p.diam = diam;
+    p.coef = 110;
+    p.design_flow = q_design;
+    p.flow = q;
+    p.loss = 0.5;
+    return p;
+}
+
+// Supply 1, a closed loop 1 - A - B - 1 and a path B - C:
+// design flows 1->A 10 L/s, A->B 4, 1->B 6, B->C 3.
+epanet_model loop_and_path() {
+    epanet_model m;
+    m.case_name = "平常時";
+    m.case_no = 1;
+    m.lwl = 50;
+    m.conv_tol = 0.001f;
+    m.nodes = {{"", 0}, {"1", 20}, {"A", 21}, {"B", 22.5f}, {"C", 23}};
+    m.pipes = {pipe(1, 1, 2, 100, 0.15f, 0.010, 0.0098), pipe(2, 1, 3, 120, 0.1f, 0.006, 0.0062),
+               pipe(3, 2, 3, 80, 0.1f, 0.004, 0.0038), pipe(4, 3, 4, 60, 0.075f, 0.003, 0.003)};
+    m.pipes[0].on_closed_loop = m.pipes[1].on_closed_loop = m.pipes[2].on_closed_loop = true;
+    return m;
+}
+
+TEST(EpanetExport, SafeIds) {
+    struct {
+        std::string name;
+        std::string id;
+    } const cases[] = {
+        {"A1", "A1"},     {"Ａ１", "A1"},  // full-width letters and digits fold to ASCII
+        {"配水池", "N7"},                  // nothing usable: N + node row
+        {"北1", "N7"},                     // a lost character would make names collide: N + row
+        {"a;b", "a_b"},                    // ';' starts a comment in EPANET
+        {"x y", "x_y"},   {"x\"y", "x_y"},
+        {"[x", "_x"},  // a line that begins with '[' is a section header
+        {"", "N7"},       {std::string(40, 'Z'), std::string(31, 'Z')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(epanet_safe_id(c.name, 7), c.id) << c.name;
+}
+
+TEST(EpanetExport, JunctionsReservoirAndPipes) {
+    const epanet_file f = epanet_inp(loop_and_path());
+    // Draws by continuity: A 10 - 4 = 6, B 4 + 6 - 3 = 7, C 3 L/s.
+    EXPECT_EQ(section(f.text, "JUNCTIONS"),
+              (std::vector<std::string>{"A 21 6", "B 22.5 7", "C 23 3"}));
+    EXPECT_EQ(section(f.text, "RESERVOIRS"), std::vector<std::string>{"1 50"});
+    EXPECT_EQ(section(f.text, "PIPES"),
+              (std::vector<std::string>{"1-A 1 A 100 150 110 0 Open", "1-B 1 B 120 100 110 0 Open",
+                                        "A-B A B 80 100 110 0 Open", "B-C B C 60 75 110 0 Open"}));
+    const std::vector<std::string> opts = section(f.text, "OPTIONS");
+    EXPECT_NE(std::find(opts.begin(), opts.end(), "Units LPS"), opts.end());
+    EXPECT_NE(std::find(opts.begin(), opts.end(), "Headloss H-W"), opts.end());
+    EXPECT_EQ(section(f.text, "COORDINATES").size(), 4u);
+    EXPECT_TRUE(section(f.text, "PUMPS").empty());
+    EXPECT_TRUE(section(f.text, "VALVES").empty());
+    EXPECT_TRUE(f.warnings.empty());
+    EXPECT_EQ(f.node_id, (std::vector<std::string>{"", "1", "A", "B", "C"}));
+}
+
+TEST(EpanetExport, NamesThatCollideOrAreNotAsciiAreMappedInComments) {
+    epanet_model m = loop_and_path();
+    m.nodes[2].name = "Ｂ";      // folds to "B", which node 3 also wants
+    m.nodes[4].name = "消火栓";  // not ASCII at all
+    const epanet_file f = epanet_inp(m);
+    EXPECT_EQ(f.node_id, (std::vector<std::string>{"", "1", "B", "N3", "N4"}));
+    EXPECT_NE(f.text.find(" N3              22.5            7  ;node B\n"), std::string::npos)
+        << f.text;
+    EXPECT_NE(f.text.find(";node 消火栓"), std::string::npos);
+    EXPECT_NE(f.text.find(";node Ｂ"), std::string::npos);
+}
+
+TEST(EpanetExport, SmallPipesAreFlagged) {
+    epanet_model m = loop_and_path();
+    m.pipes[3].diam = 0.05f;
+    const epanet_file f = epanet_inp(m);
+    EXPECT_NE(f.text.find("section 4; 55 mm or less"), std::string::npos) << f.text;
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_NE(f.warnings[0].find("1 pipe(s) of 55 mm or less"), std::string::npos);
+}
+
+TEST(EpanetExport, ValveOnAPathBecomesAPrv) {
+    epanet_model m = loop_and_path();
+    epanet_pipe& p = m.pipes[3];  // B -> C, valve at C wanting 40 m
+    p.point = 1;
+    p.point_setting = -40;
+    p.head_from = 45.2f;
+    p.loss = 0.7;
+    p.head_to = 40;
+    const epanet_file f = epanet_inp(m);
+    EXPECT_EQ(section(f.text, "VALVES"), std::vector<std::string>{"PRV_C C_in C 75 PRV 17 0"});
+    EXPECT_EQ(section(f.text, "PIPES").back(), "B-C B C_in 60 75 110 0 Open");
+    EXPECT_EQ(section(f.text, "JUNCTIONS").back(), "C_in 23 0");
+    EXPECT_TRUE(f.warnings.empty());
+}
+
+TEST(EpanetExport, ValveBelowItsSettingIsWarnedAbout) {
+    epanet_model m = loop_and_path();
+    epanet_pipe& p = m.pipes[3];
+    p.point = 1;
+    p.point_setting = -40;
+    p.head_from = 39.5f;  // arrives with 38.8 m, below the setting
+    p.loss = 0.7;
+    p.head_to = 37.6f;
+    const epanet_file f = epanet_inp(m);
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_NE(f.warnings[0].find("receives 38.8 m, less than its setting 40 m"), std::string::npos)
+        << f.warnings[0];
+    EXPECT_EQ(section(f.text, "VALVES").size(), 1u);
+}
+
+TEST(EpanetExport, BoosterOnAPathBecomesAPumpWithItsDesignPoint) {
+    epanet_model m = loop_and_path();
+    epanet_pipe& p = m.pipes[3];
+    p.point = 1;
+    p.point_setting = 60;
+    p.head_from = 45.2f;
+    p.loss = 0.7;
+    p.head_to = 60;  // raised from 44.5 m: 15.5 m at 3 L/s
+    const epanet_file f = epanet_inp(m);
+    EXPECT_EQ(section(f.text, "PUMPS"), std::vector<std::string>{"PMP_C C_in C HEAD PMP_C"});
+    EXPECT_EQ(section(f.text, "CURVES"), std::vector<std::string>{"PMP_C 3 15.5"});
+    EXPECT_TRUE(f.warnings.empty());
+}
+
+TEST(EpanetExport, PointsThatCannotBeCarriedAreLeftOutWithAWarning) {
+    struct {
+        int pipe;
+        float setting;
+        double flow;
+        float head_to;
+        std::string warning;
+    } const cases[] = {
+        {2, -40, 0.0038, 40, "the reducing valve at node B lies on a closed loop"},
+        {3, 60, 0.0, 60, "the booster pump at node C carries no flow towards the node"},
+        {3, -40, -0.003, 40, "the reducing valve at node C carries no flow towards the node"},
+        {3, 60, 0.003, 44, "the booster pump at node C adds no head"},
+    };
+    for (const auto& c : cases) {
+        epanet_model m = loop_and_path();
+        epanet_pipe& p = m.pipes[c.pipe];
+        p.point = 1;
+        p.point_setting = c.setting;
+        p.flow = c.flow;
+        p.head_from = 45.2f;
+        p.loss = 0.7;
+        p.head_to = c.head_to;
+        const epanet_file f = epanet_inp(m);
+        ASSERT_EQ(f.warnings.size(), 1u) << c.warning;
+        EXPECT_EQ(f.warnings[0].rfind(c.warning, 0), 0u) << f.warnings[0];
+        EXPECT_TRUE(section(f.text, "PUMPS").empty());
+        EXPECT_TRUE(section(f.text, "VALVES").empty());
+    }
+}
+
+TEST(EpanetExport, UnwalkedSectionsAndMissingPipesAreReported) {
+    epanet_model m = loop_and_path();
+    m.nodes.push_back({"D", 24});
+    m.unwalked[5] = {4, 5};
+    m.missing.push_back("loop 2 pipe 1 (C - X)");
+    const epanet_file f = epanet_inp(m);
+    EXPECT_EQ(f.node_id.back(), "");  // D: no exported pipe touches it
+    ASSERT_EQ(f.warnings.size(), 2u);
+    EXPECT_EQ(f.warnings[0], "loop 2 pipe 1 (C - X) names no pipe of the node table: left out");
+    EXPECT_EQ(f.warnings[1],
+              "section 5 (C - D) lies on no loop or path and has no hydraulic data: left out, its "
+              "water is drawn at node C");
+}
+
+}  // namespace
+}  // namespace kanmo

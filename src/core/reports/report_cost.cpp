@@ -1,0 +1,158 @@
+// 概算工事費: the pipe lengths of the network summed by pipe type and standard
+// diameter (each section once, in whole metres), priced with the unit prices
+// of the diameter table.  The sizing pass shows it on the progress log, the
+// check pass writes it to the report; both end with the continue question.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/sengen.h"
+#include "output/mesout.h"
+#include "reports/report_common.h"
+#include "reports/reports.h"
+
+namespace kanmo {
+
+namespace {
+
+// Adds the length of section s to the first type and standard diameter that
+// one of its loop positions matches.  A section whose diameter is not a
+// standard one, or whose type name is unknown, adds nothing.
+void add_section_length(run_state& st, long long s, bool with_types) {
+    const int t_last = with_types ? st.cond.n_ptype : 0;
+    for (int L = 1; L <= st.loop_count; ++L) {
+        const long long pipes = as_index(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) {
+            if (st.lp_sec(L, j) != static_cast<float>(s)) continue;
+            const float diam_mm = static_cast<float>(static_cast<double>(st.lp_diam(L, j)) * 1000);
+            for (int t = 0; t <= t_last; ++t) {
+                if (with_types && st.ptype_name(t) != st.lp_tname(L, j)) continue;
+                for (int d = 1; d <= st.cond.n_diam; ++d) {
+                    if (diam_mm != st.diam(d)) continue;
+                    st.cost_length(t, d) += std::floor(st.lp_len(L, j));
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void sum_cost(run_state& st) {
+    const bool with_types = st.cond.n_ptype > 0;
+    st.cost_length.create(st.cond.n_ptype, st.cond.n_diam);
+    st.cost_price.create(st.cond.n_ptype, st.cond.n_diam);
+    st.cost_total = 0;
+
+    const long long sections = as_index(st.sect_count);
+    for (long long s = 1; s <= sections; ++s) add_section_length(st, s, with_types);
+
+    const int t_last = with_types ? st.cond.n_ptype : 0;
+    for (int d = 1; d <= st.cond.n_diam; ++d) {
+        for (int t = 0; t <= t_last; ++t) {
+            float price;
+            if (with_types) {
+                st.cost_price(t, d) = st.diam_price(d, t);
+                price = st.cost_price(t, d);
+            } else {
+                price = st.diam_price(d, 0);
+            }
+            st.cost_total = static_cast<float>(
+                st.cost_total + static_cast<double>(price) * st.cost_length(t, d));
+        }
+    }
+}
+
+// The detail rows: margin blanks, then type, diameter, length, unit price
+// and amount.  The amount pattern differs between the log and the report.
+std::vector<std::string> detail_rows(const run_state& st, int type_margin, int plain_margin,
+                                     const char* type_amount) {
+    std::vector<std::string> rows;
+    auto amount = [](float price, float length) {
+        return static_cast<float>(static_cast<double>(price) * length);
+    };
+    if (st.cond.n_ptype > 0) {
+        for (int t = 0; t <= st.cond.n_ptype; ++t)
+            for (int d = 1; d <= st.cond.n_diam; ++d) {
+                const float length = st.cost_length(t, d);
+                if (!(length > 0)) continue;
+                const float price = st.cost_price(t, d);
+                rows.push_back(blanks(type_margin) + pad_text(6, st.ptype_name(t)) + blanks(3) +
+                               fmt_right("####0", st.diam(d)) + blanks(3) +
+                               fmt_right("###,##0", length) + blanks(3) +
+                               fmt_right("###,##0", price) + blanks(3) +
+                               fmt_right(type_amount, amount(price, length)));
+            }
+    } else {
+        for (int d = 1; d <= st.cond.n_diam; ++d) {
+            const float length = st.cost_length(0, d);
+            if (!(length > 0)) continue;
+            const float price = st.diam_price(d, 0);
+            rows.push_back(blanks(plain_margin) + fmt_right("####0", st.diam(d)) + blanks(3) +
+                           fmt_right("###,##0", length) + blanks(3) +
+                           fmt_right("###,##0", price) + blanks(3) +
+                           fmt_right("##,###,##0", amount(price, length)));
+        }
+    }
+    return rows;
+}
+
+void cost_to_report(run_state& st) {
+    for (int i = 0; i < 5; ++i) mesout_print_blank(st);
+    mesout_print(st,
+                 "                                      ********* 概　算　工　事　費 **********"
+                 "    事業名  :  " +
+                     st.title);
+    mesout_print_blank(st);
+    mesout_print_blank(st);
+    mesout_print(st, "              工事費（概算金額）　\\ " +
+                         fmt_right("##,###,###,##0", st.cost_total));
+    mesout_print_blank(st);
+    mesout_print(st, "              ( 工 事 明 細 )  ");
+    mesout_print_blank(st);
+    mesout_print(st, "                       　 　 　管種    　呼び径   管路長      単価        金額 ");
+    const std::string stars = blanks(28) + asterisks(52);
+    mesout_print(st, stars);
+    mesout_print(st,
+                 "                                          (mm) 　   (m)      (円/m)        (円)    ");
+    mesout_print(st, stars);
+    mesout_print_blank(st);
+    for (const std::string& row : detail_rows(st, 32, 41, "##,###,##0")) mesout_print(st, row);
+    ask_continue(st);
+    mesout_newpage(st);
+}
+
+void cost_to_log(run_state& st) {
+    mesout_line(st, "                         ********* 概　算　工　事　費 **********    事業名  :  " +
+                        st.title);
+    mesout_blank(st);
+    mesout_blank(st);
+    mesout_line(st, "            工事費（概算金額）　\\ " +
+                        fmt_right("##,###,###,##0", st.cost_total));
+    mesout_blank(st);
+    mesout_line(st, "             ( 工 事 明 細　)");
+    mesout_blank(st);
+    mesout_line(st, "　              　　管種     呼び径   　管路長  　  単価     　  金額 ");
+    const std::string stars = blanks(17) + asterisks(53);
+    mesout_line(st, stars);
+    mesout_line(st, "                            　(mm) 　     (m)    (円/m)         (円)    ");
+    mesout_line(st, stars);
+    mesout_blank(st);
+    for (const std::string& row : detail_rows(st, 20, 29, "###,###,##0")) mesout_line(st, row);
+    mesout_blank(st);
+    mesout_blank(st);
+    ask_continue(st);
+}
+
+}  // namespace
+
+void report_cost(run_state& st) {
+    sum_cost(st);
+    if (st.diam_fixed == 0)
+        cost_to_log(st);
+    else
+        cost_to_report(st);
+    st.cost_length.release();
+    st.cost_price.release();
+}
+
+}  // namespace kanmo

@@ -1,0 +1,66 @@
+// 管路データ: one row per section with its diameter, coefficient, length,
+// flow, velocity, gradient and head loss, from the first loop position that
+// carries the section.  30 rows to a page.
+#include <cmath>
+
+#include "data/sengen.h"
+#include "output/mesout.h"
+#include "reports/report_common.h"
+#include "reports/reports.h"
+
+namespace kanmo {
+
+namespace {
+
+void pipe_title_block(run_state& st) {
+    sheet_title_block(st, " ［管 路 デ - タ］ ",
+                      "始点     終点     呼び径     流速係数    管路長     流量       流速      "
+                      "動水勾配    損失水頭 ",
+                      asterisks(94),
+                      "                    (mm)      (C)        (m)       (L/s)       (m/s)      "
+                      "(0/00)         (m)  ");
+}
+
+std::string pipe_row(const run_state& st, int L, long long j) {
+    const float diam_mm = static_cast<float>(static_cast<double>(st.lp_diam(L, j)) * 1000);
+    const float grad_pm = static_cast<float>(static_cast<double>(st.lp_grad(L, j)) * 1000);
+    const std::string coef =
+        small_pipe(st.lp_diam(L, j)) ? blanks(6) : fmt_right("#####0", st.lp_coef(L, j));
+    return pad_text(6, st.lp_from(L, j)) + blanks(3) + pad_text(6, st.lp_to(L, j)) + blanks(3) +
+           fmt_right("##,##0", diam_mm) + blanks(3) + coef + blanks(3) +
+           fmt_right("####,##0", st.lp_len(L, j)) + blanks(3) +
+           fmt_right("####0.##0", st.lp_flow(L, j) * 1000) + blanks(3) +
+           fmt_right("####0.##0", st.lp_vel(L, j)) + blanks(3) + fmt_right("####0.##0", grad_pm) +
+           blanks(3) + fmt_right("####0.##0", st.lp_loss(L, j));
+}
+
+}  // namespace
+
+void report_pipes(run_state& st) {
+    const long long sections = as_index(st.sect_count);
+    for (long long s = 1; s <= sections; ++s) {
+        if (st.sheet_lines == 0) pipe_title_block(st);
+
+        // A section on several loops is written once, from the first loop.
+        bool found = false;
+        for (int L = 1; L <= st.loop_count && !found; ++L) {
+            const long long pipes = as_index(st.loop_pipes(L));
+            for (long long j = 1; j <= pipes; ++j) {
+                if (st.lp_sec(L, j) != static_cast<float>(s)) continue;
+                mesout_print_at(st, 10, pipe_row(st, L, j));
+                found = true;
+                break;
+            }
+        }
+
+        st.sheet_lines += 1;
+        if (s != sections && st.sheet_lines == 30) {
+            st.sheet_lines = 0;
+            mesout_newpage(st);
+        }
+    }
+    st.sheet_lines = 0;
+    mesout_newpage(st);
+}
+
+}  // namespace kanmo

@@ -1,0 +1,144 @@
+#include "qt_print.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdlib>
+
+#include "data/die_error.h"
+#include "output/fmt.h"
+#include "report_font.h"
+
+namespace kanmo::gui {
+
+void ensure_qt_app() {
+    if (QCoreApplication::instance()) return;
+    // No window is shown: the off-screen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kanmo";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+namespace {
+
+class print_device : public report_device {
+public:
+    print_device(std::unique_ptr<QPrinter> printer, const std::string& font_name,
+                 float font_points)
+        : printer_(std::move(printer)) {
+        printer_->setPageOrientation(QPageLayout::Landscape);
+        printer_->setDocName(QStringLiteral("出力結果"));
+        if (!painter_.begin(printer_.get()))
+            throw die_error("the printer cannot start the report document");
+        font_request req;
+        req.family = QString::fromStdString(font_name);
+        req.fallbacks = mincho_fallbacks();
+        req.points = font_points;
+        req.columns = true;
+        font_ = pick_font(req, printer_.get());
+        painter_.setFont(font_);
+        QFontMetricsF fm(font_, printer_.get());
+        column_ = fm.horizontalAdvance(QStringLiteral("0"));
+        line_height_ = fm.lineSpacing();
+        ascent_ = fm.ascent();
+        page_height_ = painter_.viewport().height();
+    }
+
+    ~print_device() override {
+        // A report left open (the run ended some other way) is still printed.
+        if (painter_.isActive()) painter_.end();
+    }
+
+    void line(std::string_view text) override {
+        start_pending_pages();
+        if (y_ > 0 && y_ + line_height_ > page_height_) {
+            next_page();
+        }
+        draw(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        y_ += line_height_;
+    }
+
+    void newpage() override { ++pending_pages_; }
+
+    void close() override {
+        // A page break with nothing after it leaves no blank page.
+        pending_pages_ = 0;
+        if (painter_.isActive() && !painter_.end())
+            throw die_error("the printer could not finish the report document");
+    }
+
+private:
+    void start_pending_pages() {
+        while (pending_pages_ > 0) {
+            --pending_pages_;
+            next_page();
+        }
+    }
+
+    void next_page() {
+        if (!printer_->newPage()) throw die_error("the printer could not start a new page");
+        y_ = 0;
+    }
+
+    // Each run of non-blank characters starts at its own column, so the
+    // columns hold even where a glyph's width is off by a fraction.
+    void draw(const QString& text) {
+        int col = 0;
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (text[i] == QLatin1Char(' ')) {
+                ++col;
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < text.size() && text[j] != QLatin1Char(' ')) ++j;
+            const QString run = text.mid(i, j - i);
+            painter_.drawText(QPointF(col * column_, y_ + ascent_), run);
+            col += static_cast<int>(display_width(run.toStdString()));
+            i = j;
+        }
+    }
+
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    QFont font_;
+    double column_ = 0;
+    double line_height_ = 0;
+    double ascent_ = 0;
+    double page_height_ = 0;
+    double y_ = 0;
+    int pending_pages_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<report_device> open_default_printer(const std::string& font_name,
+                                                    float font_points) {
+    ensure_qt_app();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw die_error("no default printer is set up");
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!printer->isValid()) throw die_error("the default printer cannot be used");
+    return std::make_unique<print_device>(std::move(printer), font_name, font_points);
+}
+
+std::unique_ptr<report_device> open_pdf_printer(const std::string& pdf_path,
+                                                const std::string& font_name,
+                                                float font_points) {
+    ensure_qt_app();
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdf_path));
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return std::make_unique<print_device>(std::move(printer), font_name, font_points);
+}
+
+}  // namespace kanmo::gui
