@@ -491,11 +491,16 @@ TEST(EpanetCheck, TwoLoopsSharingAPipe) {
 
 TEST(EpanetCheck, GridWithADeadEndPath) {
     SKIP_WITHOUT_EPANET();
+    std::vector<float> diams[3];
     for (int case_no : {1, 2}) {
         const crosscheck c = run_both("grid3_dead_end", fixture("grid3_dead_end.dat"), case_no);
         ASSERT_NO_FATAL_FAILURE(expect_clean(c));
         print_summary(c, compare(c));
+        for (const epanet_pipe& p : c.model.pipes) diams[case_no].push_back(p.diam);
     }
+    // Both exports come from the check pass, which computes every case with
+    // the diameters designed over all cases.
+    EXPECT_EQ(diams[1], diams[2]);
 }
 
 TEST(EpanetCheck, BundledExample) {

@@ -1,6 +1,9 @@
 // kanmo: the desktop program.  Opens the main window; the user picks the
 // data file and starts the calculation from its menus.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "frmAbout.h"
 #include "mesoutfrm.h"
@@ -8,6 +11,14 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kanmo::gui::app_title());
+    // Every text of the program is Japanese; the platform's own dialogs (the
+    // file dialog, the system message box) speak Japanese too where Qt's
+    // translations are installed.
+    QTranslator qt_texts;
+    if (qt_texts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                      QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt_texts);
     kanmo::gui::mesoutfrm window;
     window.show_main();
     return QApplication::exec();

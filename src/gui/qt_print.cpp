@@ -46,8 +46,13 @@ public:
         painter_.setFont(font_);
         QFontMetricsF fm(font_, printer_.get());
         column_ = fm.horizontalAdvance(QStringLiteral("0"));
-        line_height_ = fm.lineSpacing();
-        ascent_ = fm.ascent();
+        // Lines go down the page at the report font's line height, which for
+        // the font the report asks for is its size (12 points): the reports
+        // count on the lines of such a page (up to 46 before their own page
+        // break).  A fallback font with a taller cell is set at that same
+        // pitch, so that its page holds as many lines.
+        line_height_ = font_.pixelSize() > 0 ? font_.pixelSize() : fm.lineSpacing();
+        ascent_ = fm.ascent() * line_height_ / fm.height();
         page_height_ = painter_.viewport().height();
     }
 

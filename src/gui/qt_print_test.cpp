@@ -2,6 +2,7 @@
 // font's columns and line height, page breaks, and every line of the report
 // in the PDF's text.
 #include <QProcess>
+#include <QStringDecoder>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ private slots:
     void long_report_runs_onto_new_pages();
     void unwritable_pdf_is_an_error();
     void cli_pdf_of_printed_report();
+    void cli_pdf_of_example_holds_the_whole_report();
 
 private:
     QTemporaryDir dir_;
@@ -202,9 +204,10 @@ void qt_print_test::long_report_runs_onto_new_pages() {
     QCOMPARE(all.size(), 100);
     QCOMPARE(all.first(), QStringLiteral("line1"));
     QCOMPARE(all.last(), QStringLiteral("line100"));
-    // 12 points on A4 landscape leaves room for about 40 lines a page.
+    // Lines 12 points apart on A4 landscape: the reports' longest pages (46
+    // lines before their own page break) fit on one sheet.
     const int first_page = int(pages[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
-    QVERIFY2(first_page >= 40 && first_page <= 46, qPrintable(QString::number(first_page)));
+    QVERIFY2(first_page >= 46 && first_page <= 48, qPrintable(QString::number(first_page)));
 }
 
 void qt_print_test::unwritable_pdf_is_an_error() {
@@ -236,6 +239,68 @@ void qt_print_test::cli_pdf_of_printed_report() {
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QFile::exists(pdf));
     QVERIFY(!QFile::exists(work + QStringLiteral("/出力結果.txt")));
+}
+
+// The example printed into a PDF holds every line of the report that the
+// same data writes into the report file, in order, on landscape pages.
+void qt_print_test::cli_pdf_of_example_holds_the_whole_report() {
+    QFile example(QStringLiteral(KANMO_EXAMPLES "/KGA.DAT"));
+    if (!example.exists()) QSKIP("no example data file");
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray data = example.readAll();
+    // The last field of the first section chooses the report file (1); any
+    // other value prints.
+    QList<QByteArray> lines = data.split('\n');
+    qsizetype mark = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].trimmed() == "*") {
+            mark = i;
+            break;
+        }
+    QVERIFY(mark >= 0 && mark + 1 < lines.size());
+    QByteArray& first = lines[mark + 1];
+    const qsizetype comma = first.lastIndexOf(',');
+    QVERIFY(comma > 0);
+    QCOMPARE(first.mid(comma + 1).trimmed(), QByteArray("1"));
+    first = first.left(comma + 1) + " 0" + (first.endsWith('\r') ? "\r" : "");
+
+    auto run_cli = [](const QString& work, const QByteArray& bytes, const QStringList& extra) {
+        QDir().mkpath(work);
+        QFile f(work + QStringLiteral("/KGA.DAT"));
+        if (!f.open(QIODevice::WriteOnly)) return -1;
+        f.write(bytes);
+        f.close();
+        QProcess p;
+        p.setWorkingDirectory(work);
+        p.start(QStringLiteral(KANMO_CLI),
+                QStringList{QStringLiteral("--yes")} + extra + QStringList{QStringLiteral("KGA.DAT")});
+        p.waitForFinished(120000);
+        return p.exitCode();
+    };
+    const QString to_file = dir_.filePath(QStringLiteral("example-file"));
+    const QString to_pdf = dir_.filePath(QStringLiteral("example-pdf"));
+    const QString pdf = to_pdf + QStringLiteral("/report.pdf");
+    QCOMPARE(run_cli(to_file, data, {}), 0);
+    QCOMPARE(run_cli(to_pdf, lines.join('\n'), {QStringLiteral("--pdf"), pdf}), 0);
+    QVERIFY(!QFile::exists(to_pdf + QStringLiteral("/出力結果.txt")));
+
+    QFile report(to_file + QStringLiteral("/出力結果.txt"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    auto decoder = QStringDecoder("Shift_JIS");
+    const QString report_text = decoder(report.readAll());
+    QStringList want;
+    for (const QString& l : report_text.split(QStringLiteral("\r\n")))
+        if (!l.trimmed().isEmpty()) want << squeeze(l);
+    QVERIFY(want.size() > 50);
+
+    const QStringList pages = pdf_pages(pdf);
+    QVERIFY(pages.size() > 1);
+    QStringList got;
+    for (const QString& p : pages)
+        for (const QString& l : p.split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty()) got << squeeze(l);
+    QCOMPARE(got, want);
+    for (const page_boxes& b : pdf_boxes(pdf)) QVERIFY(b.width > b.height);
 }
 
 QTEST_MAIN(qt_print_test)

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "export/epanet_layout.h"
 
 namespace kanmo {
 namespace {
@@ -208,6 +211,44 @@ TEST(EpanetExport, UnwalkedSectionsAndMissingPipesAreReported) {
     EXPECT_EQ(f.warnings[1],
               "section 5 (C - D) lies on no loop or path and has no hydraulic data: left out, its "
               "water is drawn at node C");
+}
+
+// The map: on a grid of pipes no two pipes cross, and each pipe is drawn
+// about as long as it is.
+TEST(EpanetExport, LayoutFollowsThePipes) {
+    const int n = 4;
+    epanet_model m;
+    m.nodes.resize(n * n + 1);
+    auto row = [&](int r, int c) { return r * n + c + 1; };
+    int sect = 0;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            m.nodes[row(r, c)].name = std::to_string(row(r, c));
+            const float len = 100.0f + 20.0f * ((r + 2 * c) % 3);
+            if (c + 1 < n)
+                m.pipes.push_back(pipe(++sect, row(r, c), row(r, c + 1), len, 0.1f, 0, 0));
+            if (r + 1 < n)
+                m.pipes.push_back(pipe(++sect, row(r, c), row(r + 1, c), len, 0.1f, 0, 0));
+        }
+    }
+    const std::vector<layout_point> xy = epanet_layout(m);
+    auto cross = [](layout_point a, layout_point b, layout_point c, layout_point d) {
+        auto side = [](layout_point p, layout_point q, layout_point r) {
+            return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        };
+        return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+    };
+    for (size_t i = 0; i < m.pipes.size(); ++i) {
+        const epanet_pipe& p = m.pipes[i];
+        const double drawn = std::hypot(xy[p.to].x - xy[p.from].x, xy[p.to].y - xy[p.from].y);
+        EXPECT_GT(drawn, 0.75 * p.length) << "pipe " << p.sect;
+        EXPECT_LT(drawn, 1.33 * p.length) << "pipe " << p.sect;
+        for (size_t j = i + 1; j < m.pipes.size(); ++j) {
+            const epanet_pipe& q = m.pipes[j];
+            EXPECT_FALSE(cross(xy[p.from], xy[p.to], xy[q.from], xy[q.to]))
+                << "pipes " << p.sect << " and " << q.sect << " cross";
+        }
+    }
 }
 
 }  // namespace
