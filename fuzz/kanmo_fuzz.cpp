@@ -8,6 +8,8 @@
 //   - a failed run whose last message is not the error message,
 //   - "NaN" or "Inf" in the log or the report when the data file holds
 //     neither text (a non-finite result that should have ended the run).
+// After a completed run the EPANET export of the batch runner (load case 1)
+// is built as well, in memory.
 // libFuzzer itself reports runs that take too long (-timeout) and memory
 // beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
@@ -19,6 +21,7 @@
 
 #include "app/kanet_main.h"
 #include "data/sengen.h"
+#include "export/epanet_export.h"
 #include "output/mesout.h"
 
 namespace {
@@ -87,8 +90,10 @@ void memory_device::close() { ++p_.closed; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_platform plat;
+    epanet_capture capture(1);
     run_options opt;
     opt.data_file = "KGA.DAT";
+    opt.observer = &capture;
     opt.data_bytes = std::string(reinterpret_cast<const char*>(data), size);
     const bool names_non_finite = opt.data_bytes->find("NaN") != std::string::npos ||
                                   opt.data_bytes->find("Inf") != std::string::npos;
@@ -107,5 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         finding("a completed run did not end with the closing message", r.cause);
     if (!names_non_finite && !plat.seen.empty())
         finding("a non-finite number reached the log or the report", plat.seen);
+    if (r.status == run_status::completed && capture.captured()) {
+        const epanet_file f = epanet_inp(capture.model());
+        if (f.text.empty()) finding("an empty EPANET file", "");
+    }
     return 0;
 }
