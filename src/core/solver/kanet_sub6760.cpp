@@ -23,13 +23,14 @@ namespace kanmo {
 namespace {
 
 // Rounds one solve may make before the network is taken as not converging.
-// A converging network of the largest size the data file allows (400 nodes,
-// 1000 loop-list fields) settles within a few thousand rounds; the slowest
-// case met is a very small pipe shared by two loops, whose flow is corrected
-// by the difference of two nearly equal corrections, and it needs somewhat
-// over 15,000 rounds.  Ten times that leaves a wide margin, and at about
-// 0.1 ms per round for the largest networks the bound is reached within a
-// few seconds instead of the run hanging.
+// Converging networks of the largest size the data file allows (400 nodes,
+// 1000 loop-list fields, about 660 loop positions) settle within a few
+// hundred rounds; the slowest case met is a very small pipe shared by two
+// loops, whose flow moves by the difference of two nearly equal corrections,
+// and it needs somewhat over 15,000 rounds.  200,000 leaves a margin of more
+// than ten times that, and since a round of the largest network costs about
+// 50 microseconds the bound is reached within about ten seconds instead of
+// the run hanging.
 constexpr long long k_max_rounds = 200000;
 
 // Rounds in which the sum of losses of the loop being balanced must at least
