@@ -64,9 +64,9 @@ void loss_pass(run_state& st) {
         else
             st.loop_err(L) = std::fabs(st.lp_cum_h(L, np));
         if (st.cond.show_progress != 0)
-            mesout_line(st, "修正回数  = " + num_text(st.corr_count) + "  管網番号 = " +
-                                num_text(st.loop_no(L)) + "  計算精度  (Σh) = ｜" +
-                                num_text(st.loop_err(L)) + "｜");
+            mesout_line(st, "修正回数  = " + num_text(st.corr_count) +
+                                "  管網番号 = " + num_text(st.loop_no(L)) +
+                                "  計算精度  (Σh) = ｜" + num_text(st.loop_err(L)) + "｜");
     }
 }
 
@@ -103,7 +103,8 @@ void update_pass(run_state& st) {
             }
             const int later = st.lp_next_loop(L, j);
             if (later != 0)
-                st.lp_flow(L, j) = fin(st.lp_flow(L, j) + st.loop_dq(L) - st.loop_dq(later), "flow");
+                st.lp_flow(L, j) =
+                    fin(st.lp_flow(L, j) + st.loop_dq(L) - st.loop_dq(later), "flow");
             else
                 st.lp_flow(L, j) = fin(st.lp_flow(L, j) + st.loop_dq(L), "flow");
         }
@@ -139,10 +140,9 @@ void kanet_sub6760(run_state& st) {
                                     num_text(st.loop_err(L0)) + "｜ **********");
                 throw die_error(
                     "loop correction: loop " + num_text(st.loop_no(L0)) + " does not converge " +
-                    (rounds == k_max_rounds
-                         ? "after " + std::to_string(k_max_rounds) + " rounds"
-                         : "(no smaller sum of losses in " + std::to_string(k_stall_rounds) +
-                               " rounds)") +
+                    (rounds == k_max_rounds ? "after " + std::to_string(k_max_rounds) + " rounds"
+                                            : "(no smaller sum of losses in " +
+                                                  std::to_string(k_stall_rounds) + " rounds)") +
                     " (last sum of losses " + num_text(st.loop_err(L0)) + " m)");
             }
             ++rounds;
