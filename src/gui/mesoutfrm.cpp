@@ -168,6 +168,9 @@ void mesoutfrm::show_about() {
 void mesoutfrm::start_run() {
     if (running_) return;
     running_ = true;
+    // The run ends the program: the menus are not used again, also not while
+    // the run lets the window system catch up once.
+    menuBar()->setEnabled(false);
     qt_platform plat(*this);
     run_options opt;
     opt.data_file = data_file_.toStdString();

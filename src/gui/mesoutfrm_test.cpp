@@ -114,6 +114,7 @@ int mesoutfrm_test::run_from_menu(mesoutfrm& w, QStringList script) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("Label"));
         if (!label || box->objectName() != QStringLiteral("msgboxw")) return false;
         prompts_ << label->text();
+        if (w.menuBar()->isEnabled()) prompts_ << QStringLiteral("<menus enabled during the run>");
         const QString button = script.isEmpty() ? QStringLiteral("Button1") : script.takeFirst();
         return press_button(box, button.toLatin1().constData());
     });

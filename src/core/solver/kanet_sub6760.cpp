@@ -9,6 +9,7 @@
 // The loops are taken in order: rounds are made while the current loop is
 // outside the tolerance, then the next loop is looked at.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/sengen.h"
@@ -29,6 +30,14 @@ namespace {
 // 0.1 ms per round for the largest networks the bound is reached within a
 // few seconds instead of the run hanging.
 constexpr long long k_max_rounds = 200000;
+
+// Rounds in which the loop being balanced gets no smaller sum of losses than
+// it had before, after which it is taken as not converging either.  A loop
+// that converges reaches a new smallest sum every few rounds, also while it
+// oscillates; one that cannot (a tolerance below what it can reach, a pipe
+// without data) repeats or wanders, and would otherwise take the whole round
+// bound, many seconds on a large network.
+constexpr long long k_stall_rounds = 10000;
 
 // Loss pass: the loss of every pipe (shared sections from their first
 // position), the running sums and the convergence value of every loop.
@@ -120,21 +129,32 @@ void kanet_sub6760(run_state& st) {
     for (int L = 1; L <= st.loop_count; ++L) st.loop_err(L) = 10;
     long long rounds = 0;
     for (int L0 = 1; L0 <= st.loop_count; ++L0) {
+        float best = std::numeric_limits<float>::infinity();
+        long long stalled = 0;
         while (st.loop_err(L0) > st.cond.conv_tol) {
-            if (rounds == k_max_rounds) {
+            if (rounds == k_max_rounds || stalled == k_stall_rounds) {
                 mesout_warn(st, "   警告   ********** 管網番号 " + num_text(st.loop_no(L0)) +
                                     " が収束しません  計算精度  (Σh) = ｜" +
                                     num_text(st.loop_err(L0)) + "｜ **********");
-                throw die_error("loop correction: loop " + num_text(st.loop_no(L0)) +
-                                " does not converge after " + std::to_string(k_max_rounds) +
-                                " rounds (last sum of losses " + num_text(st.loop_err(L0)) +
-                                " m)");
+                throw die_error(
+                    "loop correction: loop " + num_text(st.loop_no(L0)) + " does not converge " +
+                    (rounds == k_max_rounds
+                         ? "after " + std::to_string(k_max_rounds) + " rounds"
+                         : "(no smaller sum of losses in " + std::to_string(k_stall_rounds) +
+                               " rounds)") +
+                    " (last sum of losses " + num_text(st.loop_err(L0)) + " m)");
             }
             ++rounds;
             st.corr_count = st.corr_count + 1;
             loss_pass(st);
             correction_pass(st);
             update_pass(st);
+            if (st.loop_err(L0) < best) {
+                best = st.loop_err(L0);
+                stalled = 0;
+            } else {
+                ++stalled;
+            }
         }
     }
 }
