@@ -110,13 +110,13 @@ void solve_case(run_state& st) {
     if (st.opt.observer) st.opt.observer->heads_computed(st);
 }
 
-void kanet_sub14(run_state& st) {
+void solve_cases(run_state& st, void (*report)(run_state&)) {
     build_solve_index(st);
     for (;;) {
         bool again = false;
         for (st.case_no = st.cond.n_case; st.case_no >= 1; --st.case_no) {
             solve_case(st);
-            report_case(st);
+            if (report != nullptr) report(st);
             release_case_tables(st);
             kanet_sub11920(st);
             if (st.case_no == 1 && st.diam_fixed == 0) {
@@ -128,5 +128,7 @@ void kanet_sub14(run_state& st) {
         if (!again) return;
     }
 }
+
+void kanet_sub14(run_state& st) { solve_cases(st, report_case); }
 
 }  // namespace kanmo
