@@ -8,6 +8,7 @@
 // position of a shared section takes the negated flow of its first position.
 // The loops are taken in order: rounds are made while the current loop is
 // outside the tolerance, then the next loop is looked at.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -32,12 +33,13 @@ namespace {
 // the run hanging.
 constexpr long long k_max_rounds = 200000;
 
-// Rounds in which the loop being balanced gets no smaller sum of losses than
-// it had before, after which it is taken as not converging either.  A loop
-// that converges reaches a new smallest sum every few rounds, also while it
-// oscillates; one that cannot (a tolerance below what it can reach, a pipe
-// without data) repeats or wanders, and would otherwise take the whole round
-// bound, many seconds on a large network.
+// Rounds in which the sum of losses of the loop being balanced must at least
+// halve (from its smallest value so far); otherwise the loop is taken as not
+// converging either.  A converging loop halves its sum within some hundred
+// rounds even when it converges slowly; one that cannot converge (a
+// tolerance below what it can reach, a pipe without data, absurd pipe data)
+// repeats or wanders, and would otherwise take the whole round bound, many
+// seconds on a large network or with the progress lines on.
 constexpr long long k_stall_rounds = 10000;
 
 // Loss pass: the loss of every pipe (shared sections from their first
@@ -64,9 +66,9 @@ void loss_pass(run_state& st) {
         else
             st.loop_err(L) = std::fabs(st.lp_cum_h(L, np));
         if (st.cond.show_progress != 0)
-            mesout_line(st, "修正回数  = " + num_text(st.corr_count) +
-                                "  管網番号 = " + num_text(st.loop_no(L)) +
-                                "  計算精度  (Σh) = ｜" + num_text(st.loop_err(L)) + "｜");
+            mesout_line(st, "修正回数  = " + num_text(st.corr_count) + "  管網番号 = " +
+                                num_text(st.loop_no(L)) + "  計算精度  (Σh) = ｜" +
+                                num_text(st.loop_err(L)) + "｜");
     }
 }
 
@@ -103,8 +105,7 @@ void update_pass(run_state& st) {
             }
             const int later = st.lp_next_loop(L, j);
             if (later != 0)
-                st.lp_flow(L, j) =
-                    fin(st.lp_flow(L, j) + st.loop_dq(L) - st.loop_dq(later), "flow");
+                st.lp_flow(L, j) = fin(st.lp_flow(L, j) + st.loop_dq(L) - st.loop_dq(later), "flow");
             else
                 st.lp_flow(L, j) = fin(st.lp_flow(L, j) + st.loop_dq(L), "flow");
         }
@@ -132,6 +133,7 @@ void kanet_sub6760(run_state& st) {
     long long rounds = 0;
     for (int L0 = 1; L0 <= st.loop_count; ++L0) {
         float best = std::numeric_limits<float>::infinity();
+        float mark = best;  // the smallest sum when the current window began
         long long stalled = 0;
         while (st.loop_err(L0) > st.cond.conv_tol) {
             if (rounds == k_max_rounds || stalled == k_stall_rounds) {
@@ -140,9 +142,10 @@ void kanet_sub6760(run_state& st) {
                                     num_text(st.loop_err(L0)) + "｜ **********");
                 throw die_error(
                     "loop correction: loop " + num_text(st.loop_no(L0)) + " does not converge " +
-                    (rounds == k_max_rounds ? "after " + std::to_string(k_max_rounds) + " rounds"
-                                            : "(no smaller sum of losses in " +
-                                                  std::to_string(k_stall_rounds) + " rounds)") +
+                    (rounds == k_max_rounds
+                         ? "after " + std::to_string(k_max_rounds) + " rounds"
+                         : "(its sum of losses did not halve in " +
+                               std::to_string(k_stall_rounds) + " rounds)") +
                     " (last sum of losses " + num_text(st.loop_err(L0)) + " m)");
             }
             ++rounds;
@@ -150,8 +153,9 @@ void kanet_sub6760(run_state& st) {
             loss_pass(st);
             correction_pass(st);
             update_pass(st);
-            if (st.loop_err(L0) < best) {
-                best = st.loop_err(L0);
+            best = std::min(best, st.loop_err(L0));
+            if (best <= mark / 2) {
+                mark = best;
                 stalled = 0;
             } else {
                 ++stalled;
