@@ -34,7 +34,15 @@ void create_shared_tables(run_state& st) {
 
 namespace {
 
-void run_stages(run_state& st) {
+// Where the run is, for the cause of a failure: the stage, and whether it
+// reads the data file (then the last field read says where the file went
+// wrong).
+struct run_point {
+    const char* stage = "the run driver";
+    bool reading = false;
+};
+
+void run_stages(run_state& st, run_point& at) {
     st.rep.rep_open = 0;
     mesout_clear_buf(st);
     mesout_blank(st);
@@ -43,47 +51,85 @@ void run_stages(run_state& st) {
     mesout_blank(st);
     mesout_line(st, "                          計算開始時間  ＝  " + st.plat.time_text());
     mesout_blank(st);
-    st.in.open(st.data_file);
+    if (st.opt.data_bytes)
+        st.in.open_bytes(st.data_file, *st.opt.data_bytes);
+    else
+        st.in.open(st.data_file);
     ask_continue(st);
     st.start_time = st.plat.time_text();
     st.plat.yield_events();
 
+    auto stage = [&](const char* name, bool reading) {
+        at.stage = name;
+        at.reading = reading;
+    };
+    stage("kanet_sub1 (calculation conditions)", true);
     kanet_sub1(st);
+    stage("opening the report sink", false);
     mesout_open(st);
+    stage("kanet_sub2 (calculation conditions)", true);
     kanet_sub2(st);
+    stage("kanet_sub3 (domestic demand conditions)", true);
     kanet_sub3(st);
+    stage("the run driver", false);
     if (st.cond.echo_input == 1) ask_continue(st);
+    stage("creating the shared tables", false);
     create_shared_tables(st);
+    stage("kanet_sub5 (title and case names)", true);
     kanet_sub5(st);
+    stage("kanet_sub6 (pipe types)", true);
     if (st.cond.n_ptype != 0) kanet_sub6(st);
+    stage("kanet_sub7 (standard diameters)", true);
     kanet_sub7(st);
+    stage("kanet_sub8 (diameter design data)", true);
     kanet_sub8(st);
+    stage("kanet_sub9 (node table)", true);
     kanet_sub9(st);
+    stage("kanet_sub10 (loops)", true);
     kanet_sub10(st);
+    stage("kanet_sub11 (node attributes)", true);
     kanet_sub11(st);
+    stage("kanet_sub12 (miscellaneous water, pressure-change points)", true);
     kanet_sub12(st);
+    stage("kanet_sub13 (model assembly)", false);
     kanet_sub13(st);
+    stage("kanet_sub14 (solution and reports)", false);
     kanet_sub14(st);
+    stage("kanet_sub15 (finish)", false);
     kanet_sub15(st);
+}
+
+// The cause as the batch runner prints it.  Data-file errors already name
+// the file, line and field; any other failure is prefixed with the stage,
+// and while a stage reads the file the last field read is added.
+std::string located(const run_state& st, const run_point& at, const std::string& cause) {
+    const std::string& file = st.in.name();
+    if (!file.empty() && cause.compare(0, file.size() + 1, file + ":") == 0) return cause;
+    std::string s = std::string(at.stage) + ": " + cause;
+    if (at.reading && st.in.is_open() && st.in.line() > 0)
+        s += " (after " + file + ":" + std::to_string(st.in.line()) + ": field " +
+             std::to_string(st.in.field()) + ")";
+    return s;
 }
 
 }  // namespace
 
 run_outcome run_calc(run_state& st) {
     run_outcome out;
+    run_point at;
     try {
-        run_stages(st);
+        run_stages(st, at);
     } catch (const run_declined&) {
         out.status = run_status::declined;
     } catch (const die_error& e) {
         out.status = run_status::failed;
-        out.cause = e.cause();
+        out.cause = located(st, at, e.cause());
     } catch (const std::bad_alloc&) {
         out.status = run_status::failed;
-        out.cause = "out of memory";
+        out.cause = located(st, at, "out of memory");
     } catch (const std::exception& e) {
         out.status = run_status::failed;
-        out.cause = e.what();
+        out.cause = located(st, at, e.what());
     }
     if (out.status == run_status::failed) {
         try {

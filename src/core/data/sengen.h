@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/case_observer.h"
@@ -48,6 +49,10 @@ struct msg_record {
 struct run_options {
     std::string data_file = "KGA.DAT";      // relative: the working folder
     std::string report_file = "出力結果.txt";  // in the working folder
+    // The data file's bytes, when the front end already holds them (a test,
+    // the fuzzer): the run reads these instead of opening data_file, which
+    // then only names the file in messages.
+    std::optional<std::string> data_bytes;
     case_observer* observer = nullptr;        // watches the cases of the solution stage
 };
 

@@ -22,6 +22,27 @@ inline long long as_index(double v) {
     return static_cast<long long>(std::nearbyint(v));
 }
 
+// The most elements one table may hold.  The tables are created with counts
+// from the data file before the rows behind them are read, so a mistyped
+// count must end the run here rather than exhaust the memory; no real
+// network comes near this (the largest tables are nodes x load cases and
+// loops x loop pipes).
+inline constexpr long long k_table_max_elements = 1LL << 22;
+
+// Checks the bounds a table is about to be created with: a negative upper
+// bound (a negative count in the data file) or more elements than a table
+// may hold ends the run.  Returns the number of elements along the index.
+inline long long table_extent(const std::string& name, long long hi, long long lo) {
+    if (hi < 0 && hi < lo)
+        throw die_error("table " + name + ": cannot be created with the upper bound " +
+                        std::to_string(hi) + " (a negative count)");
+    const long long n = hi >= lo ? hi - lo + 1 : 0;
+    if (n > k_table_max_elements)
+        throw die_error("table " + name + ": " + std::to_string(n) +
+                        " rows are more than the program can hold");
+    return n;
+}
+
 template <class T>
 class tbl {
 public:
@@ -29,11 +50,13 @@ public:
     explicit tbl(std::string name) : name_(std::move(name)) {}
 
     // Creates the table anew with indices lo..hi, every element value-initialised
-    // (numbers 0, texts empty).  hi < lo gives an empty table.
+    // (numbers 0, texts empty).  0 <= hi < lo gives an empty table; a negative
+    // hi below lo ends the run (a negative count).
     void create(long long hi, long long lo = 0) {
+        const long long n = table_extent(name_, hi, lo);
         lo_ = lo;
         hi_ = hi;
-        v_.assign(hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0, T{});
+        v_.assign(static_cast<size_t>(n), T{});
     }
     // Releases the table; any later access is out of range.
     void release() {
@@ -71,12 +94,15 @@ public:
     explicit tbl2(std::string name) : name_(std::move(name)) {}
 
     void create(long long hi1, long long hi2, long long lo1 = 0, long long lo2 = 0) {
+        const long long n1 = table_extent(name_ + " (first index)", hi1, lo1);
+        const long long n2 = table_extent(name_ + " (second index)", hi2, lo2);
+        if (n1 * n2 > k_table_max_elements)
+            throw die_error("table " + name_ + ": " + std::to_string(n1) + " x " +
+                            std::to_string(n2) + " elements are more than the program can hold");
         lo1_ = lo1;
         hi1_ = hi1;
         lo2_ = lo2;
         hi2_ = hi2;
-        const long long n1 = hi1 >= lo1 ? hi1 - lo1 + 1 : 0;
-        const long long n2 = hi2 >= lo2 ? hi2 - lo2 + 1 : 0;
         v_.assign(static_cast<size_t>(n1 * n2), T{});
     }
     void release() {

@@ -82,7 +82,8 @@ std::string data_reader::next_field(const char* what, bool* quoted) {
     if (!open_ || li_ >= raw_.size()) {
         field_line_ = static_cast<int>(raw_.size()) + 1;
         field_no_ = 1;
-        throw die_error(name_ + ": the data file ended where " + std::string(what) +
+        throw die_error(name_ + ":" + std::to_string(field_line_) +
+                        ": field 1: the data file ended where " + std::string(what) +
                         " was expected");
     }
     const std::string& s = current_line();

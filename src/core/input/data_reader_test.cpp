@@ -73,7 +73,7 @@ TEST(DataReader, BadFieldsNameLineAndField) {
         {"1 2\r\n", 0, "T.DAT:1: field 1: expected a number, found \"1 2\""},
         {"abc\r\n", 0, "T.DAT:1: field 1: expected a number, found \"abc\""},
         {"1e999\r\n", 0, "T.DAT:1: field 1: expected a number within range, found \"1e999\""},
-        {"1\r\n", 1, "T.DAT: the data file ended where a number was expected"},
+        {"1\r\n", 1, "T.DAT:2: field 1: the data file ended where a number was expected"},
     };
     for (auto& c : cases) {
         data_reader r = reader_of(c.text);

@@ -8,7 +8,9 @@
 // position of a shared section takes the negated flow of its first position.
 // The loops are taken in order: rounds are made while the current loop is
 // outside the tolerance, then the next loop is looked at.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/sengen.h"
@@ -21,14 +23,24 @@ namespace kanmo {
 namespace {
 
 // Rounds one solve may make before the network is taken as not converging.
-// A converging network of the largest size the data file allows (400 nodes,
-// 1000 loop-list fields) settles within a few thousand rounds; the slowest
-// case met is a very small pipe shared by two loops, whose flow is corrected
-// by the difference of two nearly equal corrections, and it needs somewhat
-// over 15,000 rounds.  Ten times that leaves a wide margin, and at about
-// 0.1 ms per round for the largest networks the bound is reached within a
-// few seconds instead of the run hanging.
+// Converging networks of the largest size the data file allows (400 nodes,
+// 1000 loop-list fields, about 660 loop positions) settle within a few
+// hundred rounds; the slowest case met is a very small pipe shared by two
+// loops, whose flow moves by the difference of two nearly equal corrections,
+// and it needs somewhat over 15,000 rounds.  200,000 leaves a margin of more
+// than ten times that, and since a round of the largest network costs about
+// 50 microseconds the bound is reached within about ten seconds instead of
+// the run hanging.
 constexpr long long k_max_rounds = 200000;
+
+// Rounds in which the sum of losses of the loop being balanced must at least
+// halve (from its smallest value so far); otherwise the loop is taken as not
+// converging either.  A converging loop halves its sum within some hundred
+// rounds even when it converges slowly; one that cannot converge (a
+// tolerance below what it can reach, a pipe without data, absurd pipe data)
+// repeats or wanders, and would otherwise take the whole round bound, many
+// seconds on a large network or with the progress lines on.
+constexpr long long k_stall_rounds = 10000;
 
 // Loss pass: the loss of every pipe (shared sections from their first
 // position), the running sums and the convergence value of every loop.
@@ -120,21 +132,34 @@ void kanet_sub6760(run_state& st) {
     for (int L = 1; L <= st.loop_count; ++L) st.loop_err(L) = 10;
     long long rounds = 0;
     for (int L0 = 1; L0 <= st.loop_count; ++L0) {
+        float best = std::numeric_limits<float>::infinity();
+        float mark = best;  // the smallest sum when the current window began
+        long long stalled = 0;
         while (st.loop_err(L0) > st.cond.conv_tol) {
-            if (rounds == k_max_rounds) {
+            if (rounds == k_max_rounds || stalled == k_stall_rounds) {
                 mesout_warn(st, "   警告   ********** 管網番号 " + num_text(st.loop_no(L0)) +
                                     " が収束しません  計算精度  (Σh) = ｜" +
                                     num_text(st.loop_err(L0)) + "｜ **********");
-                throw die_error("loop correction: loop " + num_text(st.loop_no(L0)) +
-                                " does not converge after " + std::to_string(k_max_rounds) +
-                                " rounds (last sum of losses " + num_text(st.loop_err(L0)) +
-                                " m)");
+                throw die_error(
+                    "loop correction: loop " + num_text(st.loop_no(L0)) + " does not converge " +
+                    (rounds == k_max_rounds
+                         ? "after " + std::to_string(k_max_rounds) + " rounds"
+                         : "(its sum of losses did not halve in " +
+                               std::to_string(k_stall_rounds) + " rounds)") +
+                    " (last sum of losses " + num_text(st.loop_err(L0)) + " m)");
             }
             ++rounds;
             st.corr_count = st.corr_count + 1;
             loss_pass(st);
             correction_pass(st);
             update_pass(st);
+            best = std::min(best, st.loop_err(L0));
+            if (best <= mark / 2) {
+                mark = best;
+                stalled = 0;
+            } else {
+                ++stalled;
+            }
         }
     }
 }

@@ -12,6 +12,11 @@ struct run_state;
 // start of the solution stage.
 void build_solve_index(run_state& st);
 
+// The case loop: every case from n_case down to 1, twice when the diameters
+// are designed, each followed by `report` (the report stage of the case; none
+// when null).
+void solve_cases(run_state& st, void (*report)(run_state&));
+
 // Steps of one case up to its report stage (case_no set; the lookups built).
 void solve_case(run_state& st);
 

@@ -1,0 +1,120 @@
+// libFuzzer target: one whole run on arbitrary data-file bytes.
+//
+// Every question is answered はい, the progress log is discarded and the
+// report (file or printer, as the data file chooses) goes to memory.  A run
+// must end completed or failed; anything else is a finding:
+//   - a crash or a sanitizer report (the build adds ASan and UBSan),
+//   - a run that ended without the report sink closed,
+//   - a failed run whose last message is not the error message,
+//   - "NaN" or "Inf" in the log or the report when the data file holds
+//     neither text (a non-finite result that should have ended the run).
+// After a completed run the EPANET export of the batch runner (load case 1)
+// is built as well, in memory.
+// libFuzzer itself reports runs that take too long (-timeout) and memory
+// beyond its limits (-rss_limit_mb, -malloc_limit_mb).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/kanet_main.h"
+#include "data/sengen.h"
+#include "export/epanet_export.h"
+#include "output/mesout.h"
+
+namespace {
+
+using namespace kanmo;
+
+struct fuzz_platform;
+
+// The report file and the print document both land here.
+class memory_device : public report_device {
+public:
+    explicit memory_device(fuzz_platform& p) : p_(p) {}
+    void line(std::string_view text) override;
+    void newpage() override;
+    void close() override;
+
+private:
+    fuzz_platform& p_;
+};
+
+struct fuzz_platform : platform {
+    std::string seen;        // log and report lines, for the non-finite check
+    std::string last_prompt;
+    int opened = 0;
+    int closed = 0;
+    size_t report_bytes = 0;
+
+    void log_line_added(const progress_log&, std::string_view line) override { note(line); }
+    std::optional<int> msg_show(const std::string& text, int, const std::string&) override {
+        last_prompt = text;
+        return 6;
+    }
+    std::string time_text() override { return "12:00:00"; }
+    std::unique_ptr<report_device> open_report_file(const std::string&) override {
+        ++opened;
+        return std::make_unique<memory_device>(*this);
+    }
+    std::unique_ptr<report_device> open_printer(const std::string&, float) override {
+        ++opened;
+        return std::make_unique<memory_device>(*this);
+    }
+
+    // Keeps only the lines that show a non-finite number, so that a long
+    // run does not hold its whole output.
+    void note(std::string_view line) {
+        if (line.find("NaN") != std::string_view::npos ||
+            line.find("Inf") != std::string_view::npos) {
+            if (seen.size() < 4096) seen.append(line).push_back('\n');
+        }
+    }
+};
+
+void memory_device::line(std::string_view text) {
+    p_.report_bytes += text.size() + 2;
+    p_.note(text);
+}
+void memory_device::newpage() {}
+void memory_device::close() { ++p_.closed; }
+
+[[noreturn]] void finding(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "kanmo_fuzz: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_platform plat;
+    epanet_capture capture(1);
+    run_options opt;
+    opt.data_file = "KGA.DAT";
+    opt.observer = &capture;
+    opt.data_bytes = std::string(reinterpret_cast<const char*>(data), size);
+    const bool names_non_finite = opt.data_bytes->find("NaN") != std::string::npos ||
+                                  opt.data_bytes->find("Inf") != std::string::npos;
+    run_outcome r;
+    {
+        run_state st(plat, opt);
+        r = run_calc(st);
+        if (st.in.is_open()) finding("the data file is still open after the run", r.cause);
+    }
+    if (r.status == run_status::declined) finding("a run declined although every answer was yes", "");
+    if (plat.opened != plat.closed)
+        finding("the report sink was not closed at the end of the run", r.cause);
+    if (r.status == run_status::failed && plat.last_prompt != k_error_text)
+        finding("a failed run did not end with the error message", r.cause);
+    if (r.status == run_status::completed && plat.last_prompt != k_done_text)
+        finding("a completed run did not end with the closing message", r.cause);
+    if (!names_non_finite && !plat.seen.empty())
+        finding("a non-finite number reached the log or the report", plat.seen);
+    if (r.status == run_status::completed && capture.captured()) {
+        const epanet_file f = epanet_inp(capture.model());
+        if (f.text.empty()) finding("an empty EPANET file", "");
+    }
+    return 0;
+}
