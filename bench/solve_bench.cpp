@@ -51,7 +51,9 @@ struct grid {
     int nodes;       // total node count, branches included
 };
 
-std::string name(int r, int c) { return "N" + std::to_string(r) + "_" + std::to_string(c); }
+std::string name(int r, int c) {
+    return "N" + std::to_string(r) + "_" + std::to_string(c);
+}
 
 // The data file of a grid network.  `designed`: diameters coded 1 mm (the
 // program designs them); otherwise 150 mm and 100 mm pipes.
@@ -79,18 +81,24 @@ std::string data_file(const grid& g, bool designed) {
             if (c < C) succ.push_back(name(r, c + 1)), dia_mm.push_back(dia(r == 1 ? 150 : 100));
             if (r < R) succ.push_back(name(r + 1, c)), dia_mm.push_back(dia(c == 1 ? 150 : 100));
             const int chain = r == R ? chain_len[0][static_cast<size_t>(c)] : 0;
-            if (chain > 0) succ.push_back("B" + std::to_string(c) + "_1"), dia_mm.push_back(dia(75));
+            if (chain > 0)
+                succ.push_back("B" + std::to_string(c) + "_1"), dia_mm.push_back(dia(75));
             const int in = (r > 1 || c == 1 ? 1 : 0) + (c > 1 ? 1 : 0);
             std::string row = name(r, c);
-            for (int k = 0; k < 3; ++k) row += "," + (k < static_cast<int>(succ.size()) ? succ[static_cast<size_t>(k)] : "");
-            for (int k = 0; k < 3; ++k) row += "," + (k < static_cast<int>(succ.size()) ? dia_mm[static_cast<size_t>(k)] : "0");
+            for (int k = 0; k < 3; ++k)
+                row +=
+                    "," + (k < static_cast<int>(succ.size()) ? succ[static_cast<size_t>(k)] : "");
+            for (int k = 0; k < 3; ++k)
+                row += "," +
+                       (k < static_cast<int>(succ.size()) ? dia_mm[static_cast<size_t>(k)] : "0");
             for (int k = 0; k < 3; ++k) row += k < static_cast<int>(succ.size()) ? ",80" : ",0";
             s += row + "," + std::to_string(in) + "," + std::to_string(succ.size()) + "\n";
         }
     for (int c = 1; c <= C; ++c)
         for (int i = 1; i <= chain_len[0][static_cast<size_t>(c)]; ++i) {
             const bool last = i == chain_len[0][static_cast<size_t>(c)];
-            const std::string next = last ? "" : "B" + std::to_string(c) + "_" + std::to_string(i + 1);
+            const std::string next =
+                last ? "" : "B" + std::to_string(c) + "_" + std::to_string(i + 1);
             s += "B" + std::to_string(c) + "_" + std::to_string(i) + "," + next + ",,," +
                  (last ? "0" : dia(75)) + ",0,0," + (last ? "0" : "60") + ",0,0,1," +
                  (last ? "0" : "1") + "\n";
@@ -157,9 +165,9 @@ void prepare_case(run_state& st) {
     for (auto* t : {&st.lp_loss, &st.lp_flow}) t->create(L, P);
     for (auto* t : {&st.lp_pchg, &st.lp_coef, &st.lp_slope}) t->create(L, P);
     for (auto* t : {&st.node_demand, &st.node_thru, &st.node_qsum}) t->create(n);
-    for (auto* t : {&st.in_flow, &st.out_flow, &st.in_ratio, &st.out_ratio, &st.in_pop,
-                    &st.out_pop, &st.in_qdom, &st.out_qdom, &st.in_qfire, &st.out_qfire,
-                    &st.in_qmisc, &st.out_qmisc})
+    for (auto* t :
+         {&st.in_flow, &st.out_flow, &st.in_ratio, &st.out_ratio, &st.in_pop, &st.out_pop,
+          &st.in_qdom, &st.out_qdom, &st.in_qfire, &st.out_qfire, &st.in_qmisc, &st.out_qmisc})
         t->create(n, 3);
     st.misc_count_cum.create(n, st.cond.n_misc);
     st.misc_qty_cum.create(n, st.cond.n_misc);
@@ -169,7 +177,8 @@ void prepare_case(run_state& st) {
 
 // Sizes: cells R x C and the node count; the largest uses 165 cells (991
 // loop-list fields with the supply path) and 400 nodes.
-const std::vector<grid> k_sizes = {{2, 3, 13}, {5, 5, 50}, {8, 9, 100}, {11, 12, 200}, {15, 11, 400}};
+const std::vector<grid> k_sizes = {
+    {2, 3, 13}, {5, 5, 50}, {8, 9, 100}, {11, 12, 200}, {15, 11, 400}};
 
 void BM_Solve(benchmark::State& state) {
     const grid g = k_sizes[static_cast<size_t>(state.range(0))];
@@ -197,11 +206,13 @@ void BM_Solve(benchmark::State& state) {
     state.counters["rounds"] = rounds / static_cast<double>(state.iterations());
     state.counters["round_time"] =
         benchmark::Counter(rounds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["round_time_per_pos"] = benchmark::Counter(
-        rounds * static_cast<double>(positions),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["round_time_per_pos"] =
+        benchmark::Counter(rounds * static_cast<double>(positions),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Solve)->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solve)
+    ->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ReadModel(benchmark::State& state) {
     const grid g = k_sizes[static_cast<size_t>(state.range(0))];
@@ -213,7 +224,9 @@ void BM_ReadModel(benchmark::State& state) {
     }
     state.counters["nodes"] = g.nodes;
 }
-BENCHMARK(BM_ReadModel)->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadModel)
+    ->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Run(benchmark::State& state) {
     const grid g = k_sizes[static_cast<size_t>(state.range(0))];
@@ -226,7 +239,9 @@ void BM_Run(benchmark::State& state) {
     }
     state.counters["nodes"] = g.nodes;
 }
-BENCHMARK(BM_Run)->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run)
+    ->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kanmo

@@ -40,8 +40,8 @@ struct data_file {
 
     std::string text() const {
         return "*\n" + cond1 + "\n*\n" + cond2 + "\n*\n250,1.5,3\n*\n0,2.0,500,1.8,1000,1.5\n*\n" +
-               cases + "\n*\n50,10000\n75,12000\n100,15000\n150,20000\n" + design + "*\n" +
-               nodes + "*\n" + loops + "*\n" + attrs + points;
+               cases + "\n*\n50,10000\n75,12000\n100,15000\n150,20000\n" + design + "*\n" + nodes +
+               "*\n" + loops + "*\n" + attrs + points;
     }
 };
 

@@ -10,6 +10,10 @@
 #include "data/sengen.h"
 #include "export/epanet_export.h"
 
+#ifdef KANMO_HAVE_QT_PRINT
+#include "qt_print.h"
+#endif
+
 namespace {
 
 constexpr int k_exit_usage = 64;
@@ -73,6 +77,12 @@ bool cli_write_epanet(const epanet_capture& capture, const std::string& path, in
 }  // namespace kanmo
 
 int main(int argc, char** argv) {
+#ifdef KANMO_HAVE_QT_PRINT
+    // Qt, when --pdf brought it in, is let go after everything else.
+    struct qt_release {
+        ~qt_release() { kanmo::gui::release_qt_app(); }
+    } qt_release_last;
+#endif
     kanmo::cli_platform plat;
     kanmo::run_options opt;
     bool have_file = false;

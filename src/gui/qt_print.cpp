@@ -15,6 +15,12 @@
 
 namespace kanmo::gui {
 
+namespace {
+
+QGuiApplication* own_app = nullptr;
+
+}  // namespace
+
 void ensure_qt_app() {
     if (QCoreApplication::instance()) return;
     // No window is shown: the off-screen platform needs no display.
@@ -22,8 +28,12 @@ void ensure_qt_app() {
     static int argc = 1;
     static char name[] = "kanmo";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    own_app = new QGuiApplication(argc, argv);
+}
+
+void release_qt_app() {
+    delete own_app;
+    own_app = nullptr;
 }
 
 namespace {

@@ -20,6 +20,10 @@ namespace kanmo::gui {
 // display it uses the off-screen platform.
 void ensure_qt_app();
 
+// Deletes the application object that ensure_qt_app made, if it made one, so
+// that Qt gives its font and printer resources back before the program ends.
+void release_qt_app();
+
 // The report on the system's default printer.  No default printer, or a
 // printer that cannot start the document, throws die_error.
 std::unique_ptr<report_device> open_default_printer(const std::string& font_name,

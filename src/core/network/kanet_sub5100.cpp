@@ -27,7 +27,8 @@ void kanet_sub5100(run_state& st) {
                         "misc_qty_cum");
         }
         if (st.pop_now(i) > 0)
-            st.pop_now_sum = f32(static_cast<double>(st.pop_now_sum) + st.pop_now(i), "pop_now_sum");
+            st.pop_now_sum =
+                f32(static_cast<double>(st.pop_now_sum) + st.pop_now(i), "pop_now_sum");
         if (st.pop_future(i) > 0)
             st.pop_future_sum =
                 f32(static_cast<double>(st.pop_future_sum) + st.pop_future(i), "pop_future_sum");

@@ -161,9 +161,9 @@ void kanet_sub5690(run_state& st) {
         for (int i = nn; i >= 1; --i) {
             changed |= split(st, i);
             changed |= pass_up(st, i);
-            st.node_thru(i) = f32(static_cast<double>(st.out_flow(i, 1)) + st.out_flow(i, 2) +
-                                      st.out_flow(i, 3),
-                                  "node_thru");
+            st.node_thru(i) =
+                f32(static_cast<double>(st.out_flow(i, 1)) + st.out_flow(i, 2) + st.out_flow(i, 3),
+                    "node_thru");
             if (i == nn) st.acc_passes = st.acc_passes + 1;
             if (st.cond.show_progress != 0) progress_line(st, i);
         }
@@ -175,9 +175,8 @@ void kanet_sub5690(run_state& st) {
         const double shortfall = st.demand_sum - st.node_thru(1);
         if (shortfall <= 1e-4 * std::fabs(st.demand_sum) + 0.00001) break;
         const int n = stuck_node(st, nn);
-        mesout_warn(st, "   警告   ********** 節点 " + st.node_label(n) +
-                            " の流量が節点 " + st.node_label(1) +
-                            " に届きません **********");
+        mesout_warn(st, "   警告   ********** 節点 " + st.node_label(n) + " の流量が節点 " +
+                            st.node_label(1) + " に届きません **********");
         throw die_error("flow accumulation: the water of node " + st.node_label(n) +
                         " does not reach node " + st.node_label(1));
     }

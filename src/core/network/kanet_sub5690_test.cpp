@@ -118,8 +118,9 @@ TEST(FlowAccumulation, ThirtyTwoBitSumsShortOfTheTotalStillEnd) {
     // end on that test alone.
     std::vector<row> rows = {{"1", {"N1"}, 0}};
     for (int i = 1; i <= 20; ++i)
-        rows.push_back({"N" + std::to_string(i), i < 20 ? std::vector<std::string>{"N" + std::to_string(i + 1)}
-                                                        : std::vector<std::string>{},
+        rows.push_back({"N" + std::to_string(i),
+                        i < 20 ? std::vector<std::string>{"N" + std::to_string(i + 1)}
+                               : std::vector<std::string>{},
                         1});
     acc_run t(rows);
     std::vector<std::pair<std::string, float>> d;
@@ -150,10 +151,7 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
           {"T", {}, 1}},
          {{"S", 5}, {"T", 5}},
          "Y"},
-        {"node 1 draws water itself",
-         {{"1", {"2"}, 0}, {"2", {}, 1}},
-         {{"1", 10}, {"2", 5}},
-         "1"},
+        {"node 1 draws water itself", {{"1", {"2"}, 0}, {"2", {}, 1}}, {{"1", 10}, {"2", 5}}, "1"},
         {"a second supply node",
          {{"1", {"2"}, 0}, {"Z", {"2"}, 0}, {"2", {}, 2}},
          {{"2", 10}, {"Z", 4}},
@@ -169,8 +167,8 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
         EXPECT_NE(cause.find("node " + c.named + " does not reach"), std::string::npos)
             << c.what << ": " << cause;
         ASSERT_FALSE(t.log().empty()) << c.what;
-        EXPECT_EQ(t.log().back(),
-                  "   警告   ********** 節点 " + c.named + " の流量が節点 1 に届きません **********")
+        EXPECT_EQ(t.log().back(), "   警告   ********** 節点 " + c.named +
+                                      " の流量が節点 1 に届きません **********")
             << c.what;
     }
 }
@@ -188,7 +186,8 @@ TEST(FlowAccumulation, ProgressLinesPerNodeAndPass) {
     EXPECT_EQ(std::vector<std::string>(t.log().end() - 3, t.log().end()), people);
 
     t.run({{"2", 5}, {"3", 7}}, 2);
-    EXPECT_EQ(t.log().back(), "計算回数 =  1    TOTAL Q =    12.00    節点 1     の流出量 =    12.00");
+    EXPECT_EQ(t.log().back(),
+              "計算回数 =  1    TOTAL Q =    12.00    節点 1     の流出量 =    12.00");
 
     // Given flows are m3/s and shown in L/s.
     t.st.cond.flow_given = 1;

@@ -27,7 +27,9 @@ inline float f32(double x, const char* what) {
 
 // floor(x * 1000 + 0.5) / 1000: rounded to the millimetre, half up (also for
 // negative values).
-inline double round3(double x) { return std::floor(x * 1000 + 0.5) / 1000; }
+inline double round3(double x) {
+    return std::floor(x * 1000 + 0.5) / 1000;
+}
 
 // Number of turns of a loop "for k = 1 to v" whose bound is held as a 32-bit
 // float (a count of the node or loop table).

@@ -31,10 +31,12 @@ struct heads : net_run {
         load(k_nodes, k_loops, k_attrs);
         begin_case(1);
         head_tables();
-        const std::vector<std::vector<double>> losses = {{1.2346, 0.5, -1.7346}, {0.3001}, {0.4}, {0.2}};
+        const std::vector<std::vector<double>> losses = {
+            {1.2346, 0.5, -1.7346}, {0.3001}, {0.4}, {0.2}};
         for (size_t L = 0; L < losses.size(); ++L)
             for (size_t j = 0; j < losses[L].size(); ++j)
-                st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) = losses[L][j];
+                st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) =
+                    losses[L][j];
         compute_heads(st);
     }
 };
@@ -45,7 +47,8 @@ TEST(Heads, ClosedLoopFromTheLowWaterLevel) {
     EXPECT_FLOAT_EQ(s.lp_cum_e(1, 1), 1.235f);
     EXPECT_FLOAT_EQ(s.lp_cum_e(1, 2), 1.735f);
     EXPECT_NEAR(s.lp_cum_e(1, 3), 0.0f, 1e-6);
-    const std::vector<std::pair<float, float>> h = {{50, 48.765f}, {48.765f, 48.265f}, {48.265f, 50}};
+    const std::vector<std::pair<float, float>> h = {
+        {50, 48.765f}, {48.765f, 48.265f}, {48.265f, 50}};
     for (int j = 1; j <= 3; ++j) {
         EXPECT_FLOAT_EQ(s.lp_head_s(1, j), h[static_cast<size_t>(j - 1)].first) << j;
         EXPECT_NEAR(s.lp_head_e(1, j), h[static_cast<size_t>(j - 1)].second, 1e-5) << j;

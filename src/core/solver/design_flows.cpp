@@ -101,7 +101,8 @@ void design_flows(run_state& st) {
     each_in_slot(st, [&](int n, int k) {
         st.in_pop(n, k) = st.in_flow(n, k);
         const double q = static_cast<double>(st.in_pop(n, k)) * st.dom.unit_supply / 1000 *
-                             st.in_ratio(n, k) * 100 + 0.5;
+                             st.in_ratio(n, k) * 100 +
+                         0.5;
         st.in_flow(n, k) = f32(std::floor(fin(q, "domestic flow")) / 100, "domestic flow");
     });
     file_upstream(st, [&](int n, int k, int m, int k2) {
@@ -149,8 +150,10 @@ void design_flows(run_state& st) {
 
     // Design flow of every section, m3/s to 0.000001.
     each_in_slot(st, [&](int n, int k) {
-        const double q = (static_cast<double>(st.in_qdom(n, k)) + st.in_qfire(n, k) +
-                          st.in_qmisc(n, k)) / 86400 * 1000000 + 0.5;
+        const double q =
+            (static_cast<double>(st.in_qdom(n, k)) + st.in_qfire(n, k) + st.in_qmisc(n, k)) /
+                86400 * 1000000 +
+            0.5;
         st.in_flow(n, k) = f32(std::floor(fin(q, "design flow")) / 1000000, "design flow");
     });
 

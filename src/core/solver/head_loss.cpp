@@ -17,7 +17,9 @@ namespace kanmo {
 namespace {
 
 // The diameter limit of Weston's formula, compared between 32-bit floats.
-bool small_pipe(float d) { return d <= static_cast<float>(55.0 / 1000); }
+bool small_pipe(float d) {
+    return d <= static_cast<float>(55.0 / 1000);
+}
 
 // Mean velocity |Q| / (π / 4 × D²).
 float weston_velocity(double q, float d) {
@@ -62,10 +64,10 @@ void vel_grad_for_report(run_state& st) {
             } else {
                 const float c = st.lp_coef(L, j);
                 st.lp_grad(L, j) = f32(hw_gradient(q, c, d), "hydraulic gradient");
-                st.lp_vel(L, j) = f32(0.35464 * c * std::pow(static_cast<double>(d), 0.63) *
-                                          std::pow(std::fabs(static_cast<double>(st.lp_grad(L, j))),
-                                                   0.54),
-                                      "velocity");
+                st.lp_vel(L, j) =
+                    f32(0.35464 * c * std::pow(static_cast<double>(d), 0.63) *
+                            std::pow(std::fabs(static_cast<double>(st.lp_grad(L, j))), 0.54),
+                        "velocity");
             }
         }
 }

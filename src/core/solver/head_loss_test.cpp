@@ -1,10 +1,11 @@
+#include "solver/head_loss.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "data/sengen.h"
-#include "solver/head_loss.h"
 #include "solver/solver.h"
 #include "test_support.h"
 
@@ -61,8 +62,8 @@ TEST(HeadLoss, WestonUpToFiftyFiveMillimetresIn32Bit) {
         float d;
         bool weston;
     };
-    for (row r : {row{0.055f, true}, row{0.056f, false},
-                  row{std::nextafter(0.055f, 1.0f), false}}) {
+    for (row r :
+         {row{0.055f, true}, row{0.056f, false}, row{std::nextafter(0.055f, 1.0f), false}}) {
         one_pipe t(r.d, 100, 0.001);
         t.loss();
         // Only Weston's formula sets the velocity during the balancing.

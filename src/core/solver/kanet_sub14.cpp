@@ -37,9 +37,9 @@ void release_case_tables(run_state& st) {
     st.in_flow.release();
     st.out_flow.release();
     st.node_thru.release();
-    for (auto* t : {&st.in_ratio, &st.out_ratio, &st.in_pop, &st.out_pop, &st.in_qdom,
-                    &st.out_qdom, &st.in_qfire, &st.out_qfire, &st.in_qmisc, &st.out_qmisc,
-                    &st.misc_count_cum, &st.misc_qty_cum})
+    for (auto* t : {&st.in_ratio, &st.out_ratio, &st.in_pop, &st.out_pop, &st.in_qdom, &st.out_qdom,
+                    &st.in_qfire, &st.out_qfire, &st.in_qmisc, &st.out_qmisc, &st.misc_count_cum,
+                    &st.misc_qty_cum})
         t->release();
     st.lp_flow.release();
     st.node_qsum.release();
@@ -47,10 +47,10 @@ void release_case_tables(run_state& st) {
     st.loop_err.release();
     st.loop_dq.release();
     st.loop_shq.release();
-    for (auto* t : {&st.lp_hq, &st.lp_cum_hq, &st.lp_cum_h, &st.lp_vel, &st.lp_grad, &st.lp_gh_s,
-                    &st.lp_gh_e, &st.lp_nq_s, &st.lp_nq_e, &st.lp_head_s, &st.lp_head_e,
-                    &st.lp_cum_s, &st.lp_cum_e, &st.lp_stat_s, &st.lp_stat_e, &st.lp_pchg_dh,
-                    &st.lp_pchg_s, &st.lp_pchg_e})
+    for (auto* t :
+         {&st.lp_hq, &st.lp_cum_hq, &st.lp_cum_h, &st.lp_vel, &st.lp_grad, &st.lp_gh_s, &st.lp_gh_e,
+          &st.lp_nq_s, &st.lp_nq_e, &st.lp_head_s, &st.lp_head_e, &st.lp_cum_s, &st.lp_cum_e,
+          &st.lp_stat_s, &st.lp_stat_e, &st.lp_pchg_dh, &st.lp_pchg_s, &st.lp_pchg_e})
         t->release();
     st.lp_pchg_label.release();
 }
@@ -72,8 +72,8 @@ void solve_case(run_state& st) {
 
     if (points) pchg_mark(st);
 
-    for (auto* t : {&st.in_ratio, &st.out_ratio, &st.in_pop, &st.out_pop, &st.in_qdom,
-                    &st.out_qdom, &st.in_qfire, &st.out_qfire, &st.in_qmisc, &st.out_qmisc})
+    for (auto* t : {&st.in_ratio, &st.out_ratio, &st.in_pop, &st.out_pop, &st.in_qdom, &st.out_qdom,
+                    &st.in_qfire, &st.out_qfire, &st.in_qmisc, &st.out_qmisc})
         t->create(sh.nodes, 3);
     st.misc_count_cum.create(sh.nodes, st.cond.n_misc);
     st.misc_qty_cum.create(sh.nodes, st.cond.n_misc);
@@ -94,9 +94,9 @@ void solve_case(run_state& st) {
     st.in_flow.release();
     kanet_sub6760(st);
 
-    for (auto* t : {&st.lp_gh_s, &st.lp_gh_e, &st.lp_nq_s, &st.lp_nq_e, &st.lp_head_s,
-                    &st.lp_head_e, &st.lp_cum_s, &st.lp_cum_e, &st.lp_stat_s, &st.lp_stat_e,
-                    &st.lp_pchg_dh})
+    for (auto* t :
+         {&st.lp_gh_s, &st.lp_gh_e, &st.lp_nq_s, &st.lp_nq_e, &st.lp_head_s, &st.lp_head_e,
+          &st.lp_cum_s, &st.lp_cum_e, &st.lp_stat_s, &st.lp_stat_e, &st.lp_pchg_dh})
         t->create(sh.loops, sh.pipes);
     if (points) {
         st.lp_pchg_s.create(sh.loops, sh.pipes);
@@ -129,6 +129,8 @@ void solve_cases(run_state& st, void (*report)(run_state&)) {
     }
 }
 
-void kanet_sub14(run_state& st) { solve_cases(st, report_case); }
+void kanet_sub14(run_state& st) {
+    solve_cases(st, report_case);
+}
 
 }  // namespace kanmo

@@ -55,8 +55,8 @@ TEST(LoopCorrection, BalancedFlowsCloseEveryLoop) {
     // Continuity at C is kept: what enters from B and A less what leaves to
     // D is the same as with the design flows.
     const int c = t.node("C");
-    const double design = static_cast<double>(t.st.in_flow(c, 1)) + t.st.in_flow(c, 2) -
-                          t.st.out_flow(c, 1);
+    const double design =
+        static_cast<double>(t.st.in_flow(c, 1)) + t.st.in_flow(c, 2) - t.st.out_flow(c, 1);
     const double balanced = t.st.lp_flow(2, 2) + t.st.lp_flow(3, 1) - t.st.lp_flow(3, 2);
     EXPECT_NEAR(balanced, design, 1e-9);
 }
@@ -76,9 +76,8 @@ TEST(LoopCorrection, OneRoundCorrectsASharedPipeByBothLoops) {
     EXPECT_DOUBLE_EQ(t.st.lp_flow(2, 1), own + dq2);
     EXPECT_EQ(t.st.lp_flow(3, 1), -t.st.lp_flow(2, 3));
     // ΔQ = −Σh / (1.85 × Σ(h/Q)) / 1000 with h/Q in thousandths.
-    EXPECT_FLOAT_EQ(t.st.loop_dq(2),
-                    static_cast<float>(-static_cast<double>(t.st.lp_cum_h(2, 3)) /
-                                       (1.85 * t.st.loop_shq(2)) / 1000));
+    EXPECT_FLOAT_EQ(t.st.loop_dq(2), static_cast<float>(-static_cast<double>(t.st.lp_cum_h(2, 3)) /
+                                                        (1.85 * t.st.loop_shq(2)) / 1000));
 }
 
 TEST(LoopCorrection, OpenPathsNeedOneRoundAndKeepTheirFlows) {
@@ -105,8 +104,8 @@ TEST(LoopCorrection, ProgressLineOfEveryLoopAndRound) {
     t.st.cond.show_progress = 1;
     kanet_sub6760(t.st);
     ASSERT_GE(t.log().size(), 3u);
-    EXPECT_EQ(t.log()[t.log().size() - 3], "修正回数  = 1  管網番号 = 1  計算精度  (Σh) = ｜" +
-                                               num_text(9e-5f) + "｜");
+    EXPECT_EQ(t.log()[t.log().size() - 3],
+              "修正回数  = 1  管網番号 = 1  計算精度  (Σh) = ｜" + num_text(9e-5f) + "｜");
     EXPECT_EQ(t.log().back(), "修正回数  = 1  管網番号 = 3  計算精度  (Σh) = ｜" +
                                   num_text(t.st.loop_err(3)) + "｜");
 }
@@ -119,8 +118,9 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
     EXPECT_NE(cause.find("loop 1 does not converge (its sum of losses did not halve in 10000 rounds)"),
               std::string::npos)
         << cause;
-    EXPECT_EQ(t.log().back(), "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜" +
-                                  num_text(9e-5f) + "｜ **********");
+    EXPECT_EQ(t.log().back(),
+              "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜" +
+                  num_text(9e-5f) + "｜ **********");
 }
 
 }  // namespace

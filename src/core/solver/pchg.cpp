@@ -111,9 +111,9 @@ void pchg_heads(run_state& st) {
     each_pos(st, [&](int L, int j) {
         if (st.loop_open(L) != 1 || st.lp_dir(L, j) != 0 || st.lp_pchg(L, j) != 1) return;
         if (st.six.to_points[static_cast<size_t>(st.six.pos(L, j))] < 0) return;
-        st.lp_pchg_dh(L, j) = f32(std::fabs(static_cast<double>(st.lp_head_e(L, j)) -
-                                            std::fabs(st.lp_pchg_e(L, j))),
-                                  "head change");
+        st.lp_pchg_dh(L, j) =
+            f32(std::fabs(static_cast<double>(st.lp_head_e(L, j)) - std::fabs(st.lp_pchg_e(L, j))),
+                "head change");
     });
     int first_set = 0;
     for (int p = 1; p <= st.cond.n_press && first_set == 0; ++p)
@@ -168,9 +168,9 @@ void pchg_heads(run_state& st) {
     each_pos(st, [&](int L, int j) {
         st.lp_pchg_dh(L, j) = 0;
         if (st.lp_pchg(L, j) == 1)
-            st.lp_pchg_dh(L, j) = f32(
-                round3(std::fabs(static_cast<double>(st.lp_head_s(L, j)) - st.lp_head_e(L, j))),
-                "head change");
+            st.lp_pchg_dh(L, j) =
+                f32(round3(std::fabs(static_cast<double>(st.lp_head_s(L, j)) - st.lp_head_e(L, j))),
+                    "head change");
     });
 
     // Cumulative losses: a booster starts them again from 0, a valve adds
@@ -203,7 +203,8 @@ void pchg_heads(run_state& st) {
             st.lp_cum_e(L, j) = f32(st.lp_cum_s(L, j) + st.lp_loss(L, j), "cumulative loss");
         } else {
             st.lp_cum_s(L, j) = f32(prev, "cumulative loss");
-            st.lp_cum_e(L, j) = f32(st.lp_cum_s(L, j) + round3(st.lp_loss(L, j)), "cumulative loss");
+            st.lp_cum_e(L, j) =
+                f32(st.lp_cum_s(L, j) + round3(st.lp_loss(L, j)), "cumulative loss");
         }
     });
 }

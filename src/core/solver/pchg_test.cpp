@@ -38,7 +38,8 @@ struct points : net_run {
         const std::vector<std::vector<double>> losses = {{2.0, 2.8, 1.0}, {1.5}, {0.5}};
         for (size_t L = 0; L < losses.size(); ++L)
             for (size_t j = 0; j < losses[L].size(); ++j)
-                st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) = losses[L][j];
+                st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) =
+                    losses[L][j];
         compute_heads(st);
     }
 };
@@ -88,7 +89,8 @@ TEST(PressureChange, BoosterOnAPath) {
     // The static head passes the booster unchanged.
     EXPECT_EQ(s.lp_stat_e(1, 2), 55.0f);
     pchg_table(s);
-    EXPECT_EQ(t.log()[t.log().size() - 3], "  B     ブ-スタ-ポンプ       48.000    60.000    12.000");
+    EXPECT_EQ(t.log()[t.log().size() - 3],
+              "  B     ブ-スタ-ポンプ       48.000    60.000    12.000");
     pchg_labels(s);
     EXPECT_EQ(s.lp_pchg_label(1, 2), "  ブ-スタ-ポンプ = ");
 }
@@ -134,9 +136,10 @@ TEST(PressureChange, ValvesOnAClosedLoopShareTheFirstSetting) {
     // C (-40 m) and D (-35 m); the walk meets C first.
     net_run t;
     t.st.cond.n_press = 2;
-    t.load("1,C,D,,100,100,0,10,10,0,0,2\nC,D,,,100,0,0,10,0,0,1,1\nD,,,,0,0,0,0,0,0,2,0\n"
-           "E,,,,0,0,0,0,0,0,0,0\n",
-           "1,C,D,1\nE\n", "1,0,0,0,0,0\nC,0,0,0,0,0\nD,0,0,0,0,0\n", "*\nC,-40\nD,-35\n");
+    t.load(
+        "1,C,D,,100,100,0,10,10,0,0,2\nC,D,,,100,0,0,10,0,0,1,1\nD,,,,0,0,0,0,0,0,2,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,C,D,1\nE\n", "1,0,0,0,0,0\nC,0,0,0,0,0\nD,0,0,0,0,0\n", "*\nC,-40\nD,-35\n");
     t.begin_case(1);
     t.head_tables();
     pchg_mark(t.st);

@@ -62,7 +62,10 @@ TEST(PipeSizing, DiameterFromTheProvisionalGradient) {
     const std::vector<row> rows = {
         // 0.1 × (0.02 / 0.005)^0.205 = 0.1329 m, in the range 125 <= d < 150.
         {"rounded to the standard diameter", 0.05f, 0, {{150, 125, 150}}, 0.15f},
-        {"no rounding without a minimum diameter", 0, 0, {{150, 125, 150}},
+        {"no rounding without a minimum diameter",
+         0,
+         0,
+         {{150, 125, 150}},
          static_cast<float>(0.1 * std::pow(4.0, 0.205))},
         {"raised to the floor first", 0, 0.15f, {{150, 125, 150}}, 0.15f},
         {"no range holds it: unrounded, then the minimum", 0.2f, 0, {{150, 140, 150}}, 0.2f},
@@ -114,7 +117,8 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     t.st.lp_type.create(1, 4);
     t.st.lp_diam.create(1, 4);
     t.st.lp_tname.create(1, 4);
-    const std::vector<std::pair<float, float>> pipes = {{0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}};
+    const std::vector<std::pair<float, float>> pipes = {
+        {0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}};
     for (int j = 1; j <= 4; ++j) {
         t.st.lp_type(1, j) = pipes[static_cast<size_t>(j - 1)].first;
         t.st.lp_diam(1, j) = pipes[static_cast<size_t>(j - 1)].second;
