@@ -35,12 +35,14 @@ constexpr long long k_max_rounds = 200000;
 
 // Rounds in which the sum of losses of the loop being balanced must at least
 // halve (from its smallest value so far); otherwise the loop is taken as not
-// converging either.  A converging loop halves its sum within some hundred
-// rounds even when it converges slowly; one that cannot converge (a
-// tolerance below what it can reach, a pipe without data, absurd pipe data)
-// repeats or wanders, and would otherwise take the whole round bound, many
-// seconds on a large network or with the progress lines on.
-constexpr long long k_stall_rounds = 10000;
+// converging either.  A converging loop halves its sum far more often, also
+// when a very small pipe shared by two loops slows it down: two loops sharing
+// a 3 mm pipe converge after about 67,000 rounds and halve within every
+// 50,000, a 2 mm pipe needs about 196,000 rounds in all.  One that cannot
+// converge (a tolerance below what it can reach, a pipe without data, absurd
+// pipe data) repeats or wanders, and would otherwise take the whole round
+// bound, many seconds on a large network.
+constexpr long long k_stall_rounds = 50000;
 
 // Loss pass: the loss of every pipe (shared sections from their first
 // position), the running sums and the convergence value of every loop.

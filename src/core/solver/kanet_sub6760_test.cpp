@@ -115,7 +115,7 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
     // rounds would go on for ever.
     loops t(0.00001f, "1,A,B\nE\n");
     const std::string cause = die_cause_of([&] { kanet_sub6760(t.st); });
-    EXPECT_NE(cause.find("loop 1 does not converge (its sum of losses did not halve in 10000 rounds)"),
+    EXPECT_NE(cause.find("loop 1 does not converge (its sum of losses did not halve in 50000 rounds)"),
               std::string::npos)
         << cause;
     EXPECT_EQ(t.log().back(),
