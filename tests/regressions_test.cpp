@@ -22,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Generous for the sanitizer build on a busy machine; a sound run of any of
-// these files takes well under a second.
-constexpr auto k_time_limit = std::chrono::seconds(20);
+// Generous for the sanitizer build on a busy machine: the slowest file (a
+// grid that cannot converge) takes some two seconds in the plain build.
+constexpr auto k_time_limit = std::chrono::seconds(60);
 
 std::vector<fs::path> regression_files() {
     std::vector<fs::path> files;
