@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kanet_main.h"
 #include "data/sengen.h"
 #include "test_support.h"
 
@@ -33,24 +34,7 @@ public:
 
 // Creates the tables the run driver creates before the title stage, with the
 // design conditions already in st.cond.
-inline void create_driver_tables(run_state& st) {
-    st.node_name.create(500);
-    st.succ_name.create(500, 3);
-    st.succ_diam.create(500, 3);
-    st.succ_len.create(500, 3);
-    st.succ_type.create(500, 3);
-    st.node_in.create(400);
-    st.node_out.create(400);
-    st.node_label.create(500);
-    st.case_name.create(st.cond.n_case);
-    st.ptype_name.create(st.cond.n_ptype);
-    st.diam.create(st.cond.n_diam);
-    st.diam_lo.create(st.cond.n_diam);
-    st.diam_hi.create(st.cond.n_diam);
-    st.diam_price.create(st.cond.n_diam, st.cond.n_ptype);
-    st.prov_diam.create(20);
-    st.prov_grad.create(20);
-}
+inline void create_driver_tables(run_state& st) { create_shared_tables(st); }
 
 // Sets st up to read `data` (UTF-8 text, stored in the Japanese code page)
 // with the shared tables created; set st.cond before calling.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "output/cp932.h"
 
 namespace kanmo::test {
@@ -55,6 +57,9 @@ std::string make_temp_dir(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "kanmo_" + tag;
     if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
+    // The process id keeps two test runs on one machine (a developer's and
+    // CI's, say) out of each other's folders.
+    name += "_" + std::to_string(::getpid());
     for (char& c : name)
         if (c == '/') c = '_';
     auto dir = std::filesystem::temp_directory_path() / name;
