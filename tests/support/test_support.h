@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "data/die_error.h"
 
 namespace kanmo::test {
 
@@ -37,6 +38,17 @@ std::string to_cp932(const std::string& utf8);
 
 // A fresh empty folder under the test temp dir.
 std::string make_temp_dir(const std::string& tag);
+
+// The cause of the die_error that `f` throws, or "" when it throws none.
+template <class F>
+std::string die_cause(F&& f) {
+    try {
+        f();
+    } catch (const die_error& e) {
+        return e.cause();
+    }
+    return "";
+}
 
 // Writes bytes to a file.
 void write_file(const std::string& path, const std::string& bytes);

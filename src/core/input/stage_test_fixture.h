@@ -31,15 +31,4 @@ struct stage_run {
     }
 };
 
-// The cause of the die_error that `f` throws, or "" when it throws none.
-template <class F>
-std::string die_cause(F&& f) {
-    try {
-        f();
-    } catch (const die_error& e) {
-        return e.cause();
-    }
-    return "";
-}
-
 }  // namespace kanmo::test

@@ -9,7 +9,7 @@
 namespace kanmo {
 namespace {
 
-using test::die_cause_of;
+using test::die_cause;
 using test::net_run;
 
 // Node rows: name, successors (up to three, 100 mm, 10 m), in, out.
@@ -163,7 +163,7 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
     };
     for (const guard_case& c : cases) {
         acc_run t(c.rows);
-        const std::string cause = die_cause_of([&] { t.run(c.demand); });
+        const std::string cause = die_cause([&] { t.run(c.demand); });
         EXPECT_NE(cause.find("node " + c.named + " does not reach"), std::string::npos)
             << c.what << ": " << cause;
         ASSERT_FALSE(t.log().empty()) << c.what;

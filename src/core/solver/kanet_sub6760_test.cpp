@@ -9,7 +9,7 @@
 namespace kanmo {
 namespace {
 
-using test::die_cause_of;
+using test::die_cause;
 using test::net_run;
 
 // A supply path 1 -> A and two closed loops listed in the same rotational
@@ -114,7 +114,7 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
     // An open path never gets below 9e-5 m: with a smaller tolerance the
     // rounds would go on for ever.
     loops t(0.00001f, "1,A,B\nE\n");
-    const std::string cause = die_cause_of([&] { kanet_sub6760(t.st); });
+    const std::string cause = die_cause([&] { kanet_sub6760(t.st); });
     EXPECT_NE(cause.find("loop 1 does not converge (its sum of losses did not halve in 50000 rounds)"),
               std::string::npos)
         << cause;

@@ -104,15 +104,4 @@ struct net_run {
     const std::vector<std::string>& log() const { return p.all_lines; }
 };
 
-// The cause of the die_error that `f` throws, or "" when it throws none.
-template <class F>
-std::string die_cause_of(F&& f) {
-    try {
-        f();
-    } catch (const die_error& e) {
-        return e.cause();
-    }
-    return "";
-}
-
 }  // namespace kanmo::test
