@@ -44,6 +44,33 @@ TEST(RunDriver, MissingDataFileEndsWithHeaderAndNoReport) {
     EXPECT_FALSE(fs::exists(o.report_file));
 }
 
+// A data file that is not there, or is a folder, is named with what is wrong
+// in one plain sentence; no library text reaches the user.
+TEST(RunDriver, UnopenableDataFileSaysWhyInPlainWords) {
+    const std::string dir = test::make_temp_dir("run");
+    fs::create_directory(dir + "/folder.dat");
+    const struct {
+        std::string file;
+        std::string cause;
+    } cases[] = {
+        {dir + "/KGA.DAT", "cannot open the data file " + dir + "/KGA.DAT: there is no such file"},
+        {dir + "/folder.dat", "cannot open the data file " + dir + "/folder.dat: it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        scripted_platform p;
+        p.use_files = true;
+        run_options o;
+        o.data_file = c.file;
+        o.report_file = dir + "/出力結果.txt";
+        run_state st(p, o);
+        const run_outcome r = run_calc(st);
+        EXPECT_EQ(r.status, run_status::failed);
+        EXPECT_NE(r.cause.find(c.cause), std::string::npos) << r.cause;
+        EXPECT_EQ(r.cause.find("basic_"), std::string::npos) << r.cause;
+        EXPECT_FALSE(fs::exists(o.report_file));
+    }
+}
+
 TEST(RunDriver, NoAtTheFirstQuestionReadsNothing) {
     const std::string dir = test::make_temp_dir("run");
     scripted_platform p;
