@@ -140,9 +140,9 @@ if (problems.length) {
   console.error(`check-manual: the Japanese manual (docs/ja) is out of step:`);
   for (const p of problems) console.error(`  ${p}`);
   console.error(
-    `check-manual: ${problems.length} problem(s). Add the missing text to ${jaPath} ` +
-      `(a new section of ${enPath} gets a Japanese section whose heading is followed by ` +
-      `<!-- en: ITS ENGLISH HEADING -->).`,
+    `check-manual: ${problems.length} problem(s). A new section of ${enPath} gets a ` +
+      `Japanese section in ${jaPath} whose heading is followed by <!-- en: ITS ENGLISH HEADING -->; ` +
+      `its captions and Japanese words go into that section.`,
   );
   process.exit(1);
 }
