@@ -21,8 +21,8 @@ namespace kanmo {
 namespace {
 
 constexpr double k_node_r = 6.5;    // node circle radius
-constexpr double k_node_font = 11;  // node names
-constexpr double k_pipe_font = 9;   // pipe labels
+constexpr double k_node_font_max = 11;  // node names
+constexpr double k_pipe_font_max = 9;   // pipe labels
 constexpr double k_static_limit = 74.0;
 
 const char* const k_band_fill[6] = {"#d7191c", "#fdae61", "#ffffbf",
@@ -151,7 +151,7 @@ void legend(std::string& o, const picture_model& m) {
          pt({x + 36, y}) + " L" + pt({x + 24, y - 5}) + " L" + pt({x + 24, y + 5}) + " Z\"/>";
     o += text_el({x + 68, y}, 10, "流れの向き", " class=\"legend-text\"") + "\n";
     y += 18;
-    o += text_el({x, y}, 9, "φ口径 (mm)  流量 (L/s)", " class=\"pipe-label\"") + "\n";
+    o += text_el({x, y}, 9, "φ口径 (mm)  流量 (L/s)", " class=\"legend-text\"") + "\n";
     y += 20;
     // Line widths of the diameters on the picture (at most six).
     std::vector<float> diams;
@@ -262,6 +262,19 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
     for (int i = 1; i <= n; ++i)
         at[i] = {ox + (places.at[i].x - minx) * s, oy + (maxy - places.at[i].y) * s};
 
+    // Smaller labels for a dense network: a pipe label about as long as the
+    // typical pipe, names no larger than that allows.
+    std::vector<double> drawn;
+    for (const picture_pipe& p : m.pipes)
+        if (p.walked && p.from >= 1 && p.to >= 1) drawn.push_back(norm(at[p.to] - at[p.from]));
+    double typical = 1e9;
+    if (!drawn.empty()) {
+        std::sort(drawn.begin(), drawn.end());
+        typical = drawn[drawn.size() / 2];
+    }
+    const double k_pipe_font = std::clamp(std::floor(typical / 9.0 * 2) / 2, 6.0, k_pipe_font_max);
+    const double k_node_font = std::clamp(std::floor(typical / 7.0 * 2) / 2, 8.0, k_node_font_max);
+
     label_scene scene({f.x0, f.y0, f.x1, f.y1});
     for (int i = 1; i <= n; ++i) scene.add_disc(at[i], i == 1 ? 17 : k_node_r + 2);
     for (const picture_pipe& p : m.pipes)
@@ -289,12 +302,12 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
          ".pipe-line { stroke: #607d8b; stroke-linecap: round }\n"
          ".pipe-line.unwalked { stroke: #9e9e9e; stroke-width: 1; stroke-dasharray: 6 4 }\n"
          ".arrow { fill: #263238 }\n"
-         ".pipe-label { font-size: 9px; paint-order: stroke; stroke: #ffffff; "
+         ".pipe-label { font-size: " + n1(k_pipe_font) + "px; paint-order: stroke; stroke: #ffffff; "
          "stroke-width: 2.5px; stroke-linejoin: round }\n"
          ".node-mark { stroke: #263238; stroke-width: 1.2 }\n"
          ".node-mark.no-row { fill: #ffffff; stroke-dasharray: 2 2 }\n"
          ".static-high { fill: none; stroke: #b2182b; stroke-width: 2 }\n"
-         ".node-label { font-size: 11px; paint-order: stroke; stroke: #ffffff; "
+         ".node-label { font-size: " + n1(k_node_font) + "px; paint-order: stroke; stroke: #ffffff; "
          "stroke-width: 2.5px; stroke-linejoin: round }\n"
          ".tank { fill: #ffffff; stroke: #263238; stroke-width: 1.2 }\n"
          ".water { fill: none; stroke: #1565c0; stroke-width: 1.5 }\n"
