@@ -89,6 +89,11 @@ node_coordinates read_inp_coordinates(std::string_view text, const std::string& 
                         shown(fields[2]) + "\"";
             return out;
         }
+        if (std::fabs(p.x) > 1e15 || std::fabs(p.y) > 1e15) {
+            out.error = where + "node " + shown(fields[0]) +
+                        ": coordinates beyond 1e15 (" + shown(fields[1]) + " " + shown(fields[2]) + ")";
+            return out;
+        }
         if (!out.at.emplace(fields[0], p).second) {
             out.error = where + "node " + shown(fields[0]) + " is given twice";
             return out;

@@ -235,7 +235,10 @@ int head_band(double effective_m) {
 
 picture_svg network_picture_svg(const picture_model& m, const node_coordinates* coords) {
     picture_svg out;
-    const picture_places places = place_nodes(m, coords);
+    picture_places places = place_nodes(m, coords);
+    // A layout of lengths beyond any measure gives no place: such nodes sit at the origin.
+    for (layout_point& p : places.at)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {0, 0};
     out.from_file = places.from_file;
     out.by_layout = places.by_layout;
     const int n = static_cast<int>(m.nodes.size()) - 1;

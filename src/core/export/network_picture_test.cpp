@@ -64,6 +64,8 @@ TEST(InpCoordinates, BadLinesSayWhere) {
          "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"nan\""},
         {"[COORDINATES]\n A 1 1e999\n",
          "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"1e999\""},
+        {"[COORDINATES]\n A -1e300 0\n",
+         "m.inp:2: [COORDINATES]: node A: coordinates beyond 1e15 (-1e300 0)"},
         {"[COORDINATES]\n A 1 2\n B 0 0\n A 3 4\n", "m.inp:4: [COORDINATES]: node A is given twice"},
         {"[JUNCTIONS]\n A 1 2\n", "m.inp: no [COORDINATES] section"},
         {"", "m.inp: no [COORDINATES] section"},
