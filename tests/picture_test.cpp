@@ -104,7 +104,8 @@ std::vector<element> read_xml(const std::string& doc) {
         std::string rest = sp == std::string::npos ? "" : tag.substr(sp);
         std::smatch mt;
         while (std::regex_search(rest, mt, attr_re, std::regex_constants::match_continuous)) {
-            EXPECT_TRUE(e.attr.emplace(mt[1], unescape(mt[2])).second) << "attribute twice: " << tag;
+            EXPECT_TRUE(e.attr.emplace(mt[1], unescape(mt[2])).second)
+                << "attribute twice: " << tag;
             rest = mt.suffix();
         }
         EXPECT_EQ(rest.find_first_not_of(" "), std::string::npos) << "bad tag <" << tag << ">";
@@ -147,7 +148,8 @@ struct pictured_run {
     std::map<int, std::string> case_names;
 };
 
-void run_with_picture(const std::string& data, pictured_run& out, const std::string& clock = "12:00:00") {
+void run_with_picture(const std::string& data, pictured_run& out,
+                      const std::string& clock = "12:00:00") {
     test::scripted_platform p;
     p.clock = clock;
     run_options o;
@@ -237,7 +239,12 @@ void check_against_report(const std::string& name, const pictured_run& r, int c,
         const std::vector<std::string> f = fields(row);
         ASSERT_EQ(f.size(), 5u) << row;
         const double eff = std::stod(f[3]);
-        const int band = eff < 15 ? 0 : eff < 20 ? 1 : eff < 30 ? 2 : eff < 40 ? 3 : eff < 50 ? 4 : 5;
+        const int band = eff < 15   ? 0
+                         : eff < 20 ? 1
+                         : eff < 30 ? 2
+                         : eff < 40 ? 3
+                         : eff < 50 ? 4
+                                    : 5;
         EXPECT_EQ(g->attr.at("data-band"), std::to_string(band)) << row;
         EXPECT_EQ(g->attr.at("data-static-high"), std::stod(f[4]) > 74 ? "1" : "0") << row;
     }
@@ -265,7 +272,8 @@ void check_against_report(const std::string& name, const pictured_run& r, int c,
             << "section " << s << ": " << g->text;
         if (t.pipe_rows.empty()) continue;  // this report has no pipe table
         pipe_rows.insert(row);
-        EXPECT_EQ(t.pipe_rows.count(row), 1u) << "section " << s << " row not in the report: " << row;
+        EXPECT_EQ(t.pipe_rows.count(row), 1u)
+            << "section " << s << " row not in the report: " << row;
         const std::vector<std::string> f = fields(row);
         ASSERT_GE(f.size(), 8u) << row;
         EXPECT_EQ(diam, f[2]) << row;
@@ -278,7 +286,8 @@ void check_against_report(const std::string& name, const pictured_run& r, int c,
             EXPECT_EQ(dir, 0) << row;
         } else {
             const bool against = f[f.size() - 4][0] == '-';
-            const int from = std::stoi(g->attr.at("data-from")), to = std::stoi(g->attr.at("data-to"));
+            const int from = std::stoi(g->attr.at("data-from")),
+                      to = std::stoi(g->attr.at("data-to"));
             EXPECT_EQ(m->nodes[dir > 0 ? from : to].name, against ? f[1] : f[0]) << row;
         }
     }
@@ -352,7 +361,8 @@ TEST(NetworkPicture, SameRunSameBytes) {
         EXPECT_EQ(svg, network_picture_svg(b.capture, c));
         const std::vector<element> doc = read_xml(network_picture_svg(later.capture, c));
         bool time_shown = false;
-        for (const element& e : doc) time_shown = time_shown || (e.name == "text" && e.text == "09:30:15");
+        for (const element& e : doc)
+            time_shown = time_shown || (e.name == "text" && e.text == "09:30:15");
         EXPECT_TRUE(time_shown);
     }
     EXPECT_EQ(network_picture_svg(a.capture, 3), "");
@@ -395,7 +405,8 @@ std::pair<double, double> node_centre(const std::vector<element>& doc, int k) {
             doc[i].attr.at("class").find("node") != 0)
             continue;
         const element& mark = doc[i + 1];
-        if (mark.name == "circle") return {std::stod(mark.attr.at("cx")), std::stod(mark.attr.at("cy"))};
+        if (mark.name == "circle")
+            return {std::stod(mark.attr.at("cx")), std::stod(mark.attr.at("cy"))};
         // The supply's reservoir: a 28 x 20 box around the node.
         return {std::stod(mark.attr.at("x")) + 14, std::stod(mark.attr.at("y")) + 10};
     }

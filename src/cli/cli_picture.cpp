@@ -44,7 +44,8 @@ int cli_picture::write(int n_case) const {
         return 1;
     }
     if (!coords_path.empty())
-        std::fprintf(stderr, "kanmo-cli: --coordinates: %d node(s) placed from %s, %d by the layout\n",
+        std::fprintf(stderr,
+                     "kanmo-cli: --coordinates: %d node(s) placed from %s, %d by the layout\n",
                      svg.from_file, coords_path.c_str(), svg.by_layout);
     std::fprintf(stderr, "kanmo-cli: network picture (load case %d) written to %s\n", want_case,
                  path.c_str());

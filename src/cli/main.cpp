@@ -23,7 +23,8 @@ void usage(std::FILE* f) {
     std::fprintf(f,
                  "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE]\n"
                  "                 [--epanet FILE.inp [--epanet-case N]]\n"
-                 "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]] [DATAFILE]\n"
+                 "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]]\n"
+                 "                 [DATAFILE]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
                  "working folder).  The report file 出力結果.txt is written to the working\n"

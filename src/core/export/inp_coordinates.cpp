@@ -4,8 +4,8 @@
 // the reading with its line number and what was found.
 #include <charconv>
 #include <cmath>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "export/network_picture.h"
@@ -74,8 +74,8 @@ node_coordinates read_inp_coordinates(std::string_view text, const std::string& 
 
         const std::string where = file_name + ":" + std::to_string(line_no) + ": [COORDINATES]: ";
         if (fields.size() != 3) {
-            out.error = where + "expected a node ID and two numbers (X Y), found \"" +
-                        shown(line) + "\"";
+            out.error =
+                where + "expected a node ID and two numbers (X Y), found \"" + shown(line) + "\"";
             return out;
         }
         layout_point p;
@@ -90,8 +90,8 @@ node_coordinates read_inp_coordinates(std::string_view text, const std::string& 
             return out;
         }
         if (std::fabs(p.x) > 1e15 || std::fabs(p.y) > 1e15) {
-            out.error = where + "node " + shown(fields[0]) +
-                        ": coordinates beyond 1e15 (" + shown(fields[1]) + " " + shown(fields[2]) + ")";
+            out.error = where + "node " + shown(fields[0]) + ": coordinates beyond 1e15 (" +
+                        shown(fields[1]) + " " + shown(fields[2]) + ")";
             return out;
         }
         if (!out.at.emplace(fields[0], p).second) {

@@ -20,7 +20,7 @@ namespace kanmo {
 
 namespace {
 
-constexpr double k_node_r = 6.5;    // node circle radius
+constexpr double k_node_r = 6.5;        // node circle radius
 constexpr double k_node_font_max = 11;  // node names
 constexpr double k_pipe_font_max = 9;   // pipe labels
 constexpr double k_static_limit = 74.0;
@@ -85,10 +85,14 @@ label_box flat_box(vec c, double w, double h) {
 label_box place_beside(label_scene& scene, vec p, double r, double w, double h) {
     const double g = r + 3;
     const double d = 0.72 * g;
-    const vec spots[8] = {{p.x + d + w / 2, p.y - d - h / 2}, {p.x + g + w / 2, p.y},
-                          {p.x + d + w / 2, p.y + d + h / 2}, {p.x, p.y - g - h / 2},
-                          {p.x, p.y + g + h / 2},             {p.x - d - w / 2, p.y - d - h / 2},
-                          {p.x - g - w / 2, p.y},             {p.x - d - w / 2, p.y + d + h / 2}};
+    const vec spots[8] = {{p.x + d + w / 2, p.y - d - h / 2},
+                          {p.x + g + w / 2, p.y},
+                          {p.x + d + w / 2, p.y + d + h / 2},
+                          {p.x, p.y - g - h / 2},
+                          {p.x, p.y + g + h / 2},
+                          {p.x - d - w / 2, p.y - d - h / 2},
+                          {p.x - g - w / 2, p.y},
+                          {p.x - d - w / 2, p.y + d + h / 2}};
     std::vector<label_box> tries;
     for (const vec& s : spots) tries.push_back(flat_box(s, w, h));
     return scene.place(tries, -1);
@@ -111,8 +115,8 @@ std::string device_symbol(int kind, vec p, vec dir) {
     if (kind > 0) {
         const vec a = p + dir * 5.0, b = p - dir * 3.5 + n * 4.5, c = p - dir * 3.5 - n * 4.5;
         return "<circle class=\"pump\" cx=\"" + n1(p.x) + "\" cy=\"" + n1(p.y) +
-               "\" r=\"8\"/><path class=\"pump-mark\" d=\"M" + pt(a) + " L" + pt(b) + " L" +
-               pt(c) + " Z\"/>";
+               "\" r=\"8\"/><path class=\"pump-mark\" d=\"M" + pt(a) + " L" + pt(b) + " L" + pt(c) +
+               " Z\"/>";
     }
     const vec a = p - dir * 8.0 + n * 6.0, b = p - dir * 8.0 - n * 6.0;
     const vec c = p + dir * 8.0 + n * 6.0, d = p + dir * 8.0 - n * 6.0;
@@ -207,15 +211,14 @@ void title_block(std::string& o, const picture_model& m) {
     };
     double y = y0 + 40;
     for (const auto& r : rows) {
-        o += "<line class=\"rule\" x1=\"" + n1(x0) + "\" y1=\"" + n1(y - 14) + "\" x2=\"" +
-             n1(x1) + "\" y2=\"" + n1(y - 14) + "\"/>";
+        o += "<line class=\"rule\" x1=\"" + n1(x0) + "\" y1=\"" + n1(y - 14) + "\" x2=\"" + n1(x1) +
+             "\" y2=\"" + n1(y - 14) + "\"/>";
         o += text_el({x0 + 8, y + 2}, 9, r[0], " class=\"title-key\"");
         // A value too long for its box is squeezed into it.
         const double room = x1 - x0 - 90;
         const double w = text_width(r[1], 11);
-        const std::string fit = w > room ? " textLength=\"" + n1(room) +
-                                               "\" lengthAdjust=\"spacingAndGlyphs\""
-                                         : "";
+        const std::string fit =
+            w > room ? " textLength=\"" + n1(room) + "\" lengthAdjust=\"spacingAndGlyphs\"" : "";
         o += text_el({x0 + 82, y + 2}, 11, r[1], " class=\"title-value\"" + fit) + "\n";
         y += 30;
     }
@@ -305,12 +308,16 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
          ".pipe-line { stroke: #607d8b; stroke-linecap: round }\n"
          ".pipe-line.unwalked { stroke: #9e9e9e; stroke-width: 1; stroke-dasharray: 6 4 }\n"
          ".arrow { fill: #263238 }\n"
-         ".pipe-label { font-size: " + n1(k_pipe_font) + "px; paint-order: stroke; stroke: #ffffff; "
+         ".pipe-label { font-size: " +
+         n1(k_pipe_font) +
+         "px; paint-order: stroke; stroke: #ffffff; "
          "stroke-width: 2.5px; stroke-linejoin: round }\n"
          ".node-mark { stroke: #263238; stroke-width: 1.2 }\n"
          ".node-mark.no-row { fill: #ffffff; stroke-dasharray: 2 2 }\n"
          ".static-high { fill: none; stroke: #b2182b; stroke-width: 2 }\n"
-         ".node-label { font-size: " + n1(k_node_font) + "px; paint-order: stroke; stroke: #ffffff; "
+         ".node-label { font-size: " +
+         n1(k_node_font) +
+         "px; paint-order: stroke; stroke: #ffffff; "
          "stroke-width: 2.5px; stroke-linejoin: round }\n"
          ".tank { fill: #ffffff; stroke: #263238; stroke-width: 1.2 }\n"
          ".water { fill: none; stroke: #1565c0; stroke-width: 1.5 }\n"
@@ -372,20 +379,21 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         const double eff = printed(nd.effective, "####0.##0");
         const bool high = nd.has_row && printed(nd.pressure, "#####0.##0") > k_static_limit;
         const std::string band = nd.has_row ? std::to_string(head_band(eff)) : "";
-        nodes_svg += "<g class=\"node" + std::string(i == 1 ? " supply" : "") +
-                     "\" id=\"node-" + std::to_string(i) + "\" data-node=\"" +
-                     std::to_string(i) + "\" data-name=\"" + xml_text(nd.name) +
-                     "\" data-band=\"" + band + "\" data-static-high=\"" + (high ? "1" : "0") +
-                     "\" data-row=\"" + xml_text(nd.row) + "\">";
+        nodes_svg += "<g class=\"node" + std::string(i == 1 ? " supply" : "") + "\" id=\"node-" +
+                     std::to_string(i) + "\" data-node=\"" + std::to_string(i) + "\" data-name=\"" +
+                     xml_text(nd.name) + "\" data-band=\"" + band + "\" data-static-high=\"" +
+                     (high ? "1" : "0") + "\" data-row=\"" + xml_text(nd.row) + "\">";
         std::vector<std::string> lines{nd.name};
         if (i == 1) {
             nodes_svg += reservoir_symbol(p);
             lines.push_back("HWL " + trimmed(fmt_right("####0.##0", m.hwl)) + " m");
             lines.push_back("LWL " + trimmed(fmt_right("####0.##0", m.lwl)) + " m");
         } else {
-            nodes_svg += "<circle class=\"node-mark" + std::string(nd.has_row ? "" : " no-row") +
-                         "\" cx=\"" + n1(p.x) + "\" cy=\"" + n1(p.y) + "\" r=\"" + n1(k_node_r) +
-                         "\"" + (nd.has_row ? " fill=\"" + std::string(k_band_fill[head_band(eff)]) + "\"" : "") + "/>";
+            nodes_svg +=
+                "<circle class=\"node-mark" + std::string(nd.has_row ? "" : " no-row") +
+                "\" cx=\"" + n1(p.x) + "\" cy=\"" + n1(p.y) + "\" r=\"" + n1(k_node_r) + "\"" +
+                (nd.has_row ? " fill=\"" + std::string(k_band_fill[head_band(eff)]) + "\"" : "") +
+                "/>";
         }
         if (high)
             nodes_svg += "<circle class=\"static-high\" cx=\"" + n1(p.x) + "\" cy=\"" + n1(p.y) +
@@ -395,9 +403,10 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         const double lh = 1.2 * k_node_font * static_cast<double>(lines.size());
         const label_box b = place_beside(scene, p, i == 1 ? 16 : k_node_r, lw + 2, lh);
         for (size_t k = 0; k < lines.size(); ++k) {
-            const vec tp{b.c.x, b.c.y - lh / 2 + 1.2 * k_node_font * (static_cast<double>(k) + 0.5)};
-            nodes_svg += text_el(tp, k_node_font, lines[k],
-                                 " class=\"node-label\" text-anchor=\"middle\"");
+            const vec tp{b.c.x,
+                         b.c.y - lh / 2 + 1.2 * k_node_font * (static_cast<double>(k) + 0.5)};
+            nodes_svg +=
+                text_el(tp, k_node_font, lines[k], " class=\"node-label\" text-anchor=\"middle\"");
         }
         nodes_svg += "</g>\n";
     }
@@ -446,7 +455,8 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         std::vector<label_box> tries;
         for (double t : {0.5, 0.32, 0.68, 0.2, 0.8})
             for (double side : {-1.0, 1.0})
-                tries.push_back({a + d * t + rn * (side * (ah + 1.5 + th / 2)), ru, tw / 2, th / 2});
+                tries.push_back(
+                    {a + d * t + rn * (side * (ah + 1.5 + th / 2)), ru, tw / 2, th / 2});
         const label_box lb = scene.place(tries, -1);
         const double angle = std::atan2(ru.y, ru.x) * 180.0 / 3.14159265358979323846;
         pipes_svg += "<text class=\"pipe-label\" text-anchor=\"middle\" transform=\"translate(" +
@@ -462,12 +472,12 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         const std::string label = (p.device > 0 ? "ポンプ " : "減圧弁 ") + dh + " m";
         const double tw = text_width(label, 9) + 2;
         const label_box b = place_beside(scene, dp.at, 9, tw, 11);
-        devices_svg += "<g class=\"device " + std::string(p.device > 0 ? "booster" : "valve") +
-                       "\" data-section=\"" + std::to_string(p.sect) + "\" data-node=\"" +
-                       std::to_string(p.device_node) + "\" data-dh=\"" + xml_text(num_text(p.device_dh)) +
-                       "\">" + device_symbol(p.device, dp.at, dp.dir) +
-                       text_el(b.c, 9, label, " class=\"device-label\" text-anchor=\"middle\"") +
-                       "</g>\n";
+        devices_svg +=
+            "<g class=\"device " + std::string(p.device > 0 ? "booster" : "valve") +
+            "\" data-section=\"" + std::to_string(p.sect) + "\" data-node=\"" +
+            std::to_string(p.device_node) + "\" data-dh=\"" + xml_text(num_text(p.device_dh)) +
+            "\">" + device_symbol(p.device, dp.at, dp.dir) +
+            text_el(b.c, 9, label, " class=\"device-label\" text-anchor=\"middle\"") + "</g>\n";
     }
 
     o += "<g id=\"pipes\">\n" + pipes_svg + "</g>\n";

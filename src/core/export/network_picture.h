@@ -43,35 +43,35 @@ namespace kanmo {
 
 // A node of the node table as the picture draws it.
 struct picture_node {
-    std::string name;     // node_label
-    float ground = 0;     // ground height, m
-    bool has_row = false; // the node data table has a row for it
-    float head = 0;       // the row's values, m: hydraulic head,
-    float effective = 0;  //   effective head (head - ground height)
-    float pressure = 0;   //   and static pressure (static head - ground height)
-    std::string row;      // the row as the node data table prints it
+    std::string name;      // node_label
+    float ground = 0;      // ground height, m
+    bool has_row = false;  // the node data table has a row for it
+    float head = 0;        // the row's values, m: hydraulic head,
+    float effective = 0;   //   effective head (head - ground height)
+    float pressure = 0;    //   and static pressure (static head - ground height)
+    std::string row;       // the row as the node data table prints it
 };
 
 // A section of the node table.
 struct picture_pipe {
     int sect = 0;
-    int from = 0;          // node rows, in the node table's direction
+    int from = 0;  // node rows, in the node table's direction
     int to = 0;
-    bool walked = false;   // a loop or path walks it: the values below are set
-    float diam = 0;        // working diameter, m, at its first position
-    double flow = 0;       // m3/s, positive from `from` to `to`
-    std::string row;       // its row of the pipe data table
+    bool walked = false;  // a loop or path walks it: the values below are set
+    float diam = 0;       // working diameter, m, at its first position
+    double flow = 0;      // m3/s, positive from `from` to `to`
+    std::string row;      // its row of the pipe data table
     // The booster pump (+1) or reducing valve (-1) the pipe leads into, 0 = none.
     int device = 0;
-    int device_node = 0;   // node row of the point
-    float device_dh = 0;   // head change, m, as the route table prints it (valve < 0)
+    int device_node = 0;  // node row of the point
+    float device_dh = 0;  // head change, m, as the route table prints it (valve < 0)
 };
 
 // A loop or open path, in loop order.
 struct picture_loop {
-    std::string number;     // loop_no as the route table prints it
+    std::string number;  // loop_no as the route table prints it
     bool closed = false;
-    std::vector<int> nodes; // node rows along its walk (0 = a name of no node)
+    std::vector<int> nodes;  // node rows along its walk (0 = a name of no node)
 };
 
 struct picture_model {
@@ -85,7 +85,7 @@ struct picture_model {
     std::vector<picture_node> nodes;  // index = node row; row 0 unused
     std::vector<picture_pipe> pipes;  // in section order
     std::vector<picture_loop> loops;
-    epanet_model net;                 // the same case as the EPANET export sees it
+    epanet_model net;  // the same case as the EPANET export sees it
 };
 
 // Watches the solution stage and copies the load cases of the final pass:
@@ -121,9 +121,9 @@ struct node_coordinates {
 node_coordinates read_inp_coordinates(std::string_view text, const std::string& file_name);
 
 struct picture_svg {
-    std::string text;    // the SVG document, UTF-8
-    int from_file = 0;   // nodes placed from the coordinates
-    int by_layout = 0;   // nodes placed by kanmo's layout
+    std::string text;   // the SVG document, UTF-8
+    int from_file = 0;  // nodes placed from the coordinates
+    int by_layout = 0;  // nodes placed by kanmo's layout
 };
 
 // The picture of a captured case.  With coordinates, a node whose name (or

@@ -17,7 +17,7 @@ TEST(NetworkPicture, HeadBands) {
         double m;
         int band;
     } const cases[] = {{-3.0, 0}, {14.999, 0}, {15.0, 1}, {19.999, 1}, {20.0, 2}, {29.999, 2},
-                       {30.0, 3}, {39.999, 3}, {40.0, 4}, {49.999, 4}, {50.0, 5},  {120.0, 5}};
+                       {30.0, 3}, {39.999, 3}, {40.0, 4}, {49.999, 4}, {50.0, 5}, {120.0, 5}};
     for (const auto& c : cases) EXPECT_EQ(head_band(c.m), c.band) << c.m;
 }
 
@@ -27,12 +27,14 @@ TEST(NetworkPicture, XmlText) {
     } const cases[] = {
         {"配水池", "配水池"},
         {"A&<B>\"'", "A&amp;&lt;B&gt;&quot;&apos;"},
-        {"a\tb\x01", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},       // control characters
-        {"\x82\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // CP932 bytes, not UTF-8
-        {"\xE3\x81", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // a sequence cut short
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // overlong '/'
+        {"a\tb\x01",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},                                         // control characters
+        {"\x82\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // CP932 bytes, not UTF-8
+        {"\xE3\x81", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a sequence cut short
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong '/'
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-        {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},            // outside the BMP
+        {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},                  // outside the BMP
     };
     for (const auto& c : cases) EXPECT_EQ(xml_text(c.in), c.out) << c.in;
 }
@@ -66,13 +68,15 @@ TEST(InpCoordinates, BadLinesSayWhere) {
          "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"1e999\""},
         {"[COORDINATES]\n A -1e300 0\n",
          "m.inp:2: [COORDINATES]: node A: coordinates beyond 1e15 (-1e300 0)"},
-        {"[COORDINATES]\n A 1 2\n B 0 0\n A 3 4\n", "m.inp:4: [COORDINATES]: node A is given twice"},
+        {"[COORDINATES]\n A 1 2\n B 0 0\n A 3 4\n",
+         "m.inp:4: [COORDINATES]: node A is given twice"},
         {"[JUNCTIONS]\n A 1 2\n", "m.inp: no [COORDINATES] section"},
         {"", "m.inp: no [COORDINATES] section"},
         {std::string("[COORDINATES]\n A\x01\x02 1 x\n"),
          "m.inp:2: [COORDINATES]: Y of node A??: expected a number, found \"x\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(read_inp_coordinates(c.text, "m.inp").error, c.error) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(read_inp_coordinates(c.text, "m.inp").error, c.error) << c.text;
 }
 
 }  // namespace

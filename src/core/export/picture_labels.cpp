@@ -82,7 +82,8 @@ double label_scene::cost(const label_box& b, int skip_segment) const {
     for (const disc& d : discs_)
         if (hits_disc(b, d.c, d.r)) c += 3;
     for (size_t k = 0; k < segs_.size(); ++k)
-        if (static_cast<int>(k) != skip_segment && hits_segment(b, segs_[k].a, segs_[k].b, segs_[k].t))
+        if (static_cast<int>(k) != skip_segment &&
+            hits_segment(b, segs_[k].a, segs_[k].b, segs_[k].t))
             c += 2;
     for (const label_box& o : boxes_)
         if (boxes_meet(b, o)) c += 2;
@@ -111,12 +112,23 @@ std::string xml_text(std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += (c < 0x20 || c == 0x7F) ? bad : std::string(1, static_cast<char>(c));
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                case '\'':
+                    out += "&apos;";
+                    break;
+                default:
+                    out += (c < 0x20 || c == 0x7F) ? bad : std::string(1, static_cast<char>(c));
             }
             ++i;
             continue;

@@ -13,9 +13,15 @@ struct vec {
     double x = 0;
     double y = 0;
 };
-inline vec operator+(vec a, vec b) { return {a.x + b.x, a.y + b.y}; }
-inline vec operator-(vec a, vec b) { return {a.x - b.x, a.y - b.y}; }
-inline vec operator*(vec a, double k) { return {a.x * k, a.y * k}; }
+inline vec operator+(vec a, vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline vec operator-(vec a, vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline vec operator*(vec a, double k) {
+    return {a.x * k, a.y * k};
+}
 double norm(vec a);
 
 // A label's box: centre, unit direction of its text, half width and half

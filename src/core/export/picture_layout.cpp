@@ -14,7 +14,8 @@ namespace {
 // that the layout leaves out next to its neighbour.
 double typical_length(const epanet_model& net) {
     std::vector<double> len;
-    for (const epanet_pipe& p : net.pipes) len.push_back(std::max(static_cast<double>(p.length), 1.0));
+    for (const epanet_pipe& p : net.pipes)
+        len.push_back(std::max(static_cast<double>(p.length), 1.0));
     if (len.empty()) return 100.0;
     std::sort(len.begin(), len.end());
     return len[len.size() / 2];
@@ -103,8 +104,10 @@ picture_places place_nodes(const picture_model& m, const node_coordinates* coord
             const int free = placed[p.from] ? p.to : p.from;
             double dx = out.at[base].x - cx, dy = out.at[base].y - cy;
             const double len = std::hypot(dx, dy);
-            if (len < 1e-9) dx = 1, dy = 0;
-            else dx /= len, dy /= len;
+            if (len < 1e-9)
+                dx = 1, dy = 0;
+            else
+                dx /= len, dy /= len;
             const double turn = 0.7 * children[base]++;
             out.at[free] = {out.at[base].x + step * (dx * std::cos(turn) - dy * std::sin(turn)),
                             out.at[base].y + step * (dx * std::sin(turn) + dy * std::cos(turn))};
