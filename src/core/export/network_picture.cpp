@@ -131,7 +131,7 @@ void legend(std::string& o, const picture_model& m) {
         o += text_el({x, y}, 11, t, " class=\"legend-head\"") + "\n";
         y += 20;
     };
-    o += "<g id=\"legend\">\n";
+    o += "<g id=\"kanmo-legend\">\n";
     heading("有効水頭（動水頭 − 地盤高）");
     for (int b = 0; b < 6; ++b) {
         o += "<circle class=\"node-mark\" cx=\"" + n1(x + 8) + "\" cy=\"" + n1(y) + "\" r=\"" +
@@ -198,7 +198,7 @@ void legend(std::string& o, const picture_model& m) {
 
 void title_block(std::string& o, const picture_model& m) {
     const double x0 = 924, x1 = 1164, y0 = 652, y1 = 816;
-    o += "<g id=\"title-block\">\n<rect class=\"frame\" x=\"" + n1(x0) + "\" y=\"" + n1(y0) +
+    o += "<g id=\"kanmo-title-block\">\n<rect class=\"frame\" x=\"" + n1(x0) + "\" y=\"" + n1(y0) +
          "\" width=\"" + n1(x1 - x0) + "\" height=\"" + n1(y1 - y0) + "\"/>\n";
     o += text_el({x0 + 10, y0 + 18}, 18, "管網図", " class=\"title-main\"") +
          text_el({x1 - 10, y0 + 18}, 9, "kanmo", " class=\"title-note\" text-anchor=\"end\"") +
@@ -290,7 +290,8 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
     std::string o;
     o += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     o += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"297mm\" height=\"210mm\" "
-         "viewBox=\"0 0 1188 840\" font-family=\"'IPAGothic','IPAexGothic','Noto Sans CJK "
+         "viewBox=\"0 0 1188 840\" class=\"kanmo-picture\" "
+         "font-family=\"'IPAGothic','IPAexGothic','Noto Sans CJK "
          "JP','Yu Gothic','Meiryo','MS Gothic',sans-serif\"";
     o += " data-case=\"" + std::to_string(m.case_no) + "\" data-case-name=\"" +
          xml_text(m.case_name) + "\"";
@@ -301,38 +302,39 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
     o += "<title>" + xml_text("管網図 " + m.title + " " + m.case_name) + "</title>\n";
     o += "<style>\n"
          "@page { size: A4 landscape; margin: 0 }\n"
-         "text { fill: #000000 }\n"
-         ".sheet { fill: #ffffff; stroke: #000000; stroke-width: 1.2 }\n"
-         ".frame { fill: none; stroke: #000000; stroke-width: 1 }\n"
-         ".rule { stroke: #000000; stroke-width: 0.5 }\n"
-         ".pipe-line { stroke: #607d8b; stroke-linecap: round }\n"
-         ".pipe-line.unwalked { stroke: #9e9e9e; stroke-width: 1; stroke-dasharray: 6 4 }\n"
-         ".arrow { fill: #263238 }\n"
-         ".pipe-label { font-size: " +
+         ".kanmo-picture text { fill: #000000 }\n"
+         ".kanmo-picture .sheet { fill: #ffffff; stroke: #000000; stroke-width: 1.2 }\n"
+         ".kanmo-picture .frame { fill: none; stroke: #000000; stroke-width: 1 }\n"
+         ".kanmo-picture .rule { stroke: #000000; stroke-width: 0.5 }\n"
+         ".kanmo-picture .pipe-line { stroke: #607d8b; stroke-linecap: round }\n"
+         ".kanmo-picture .pipe-line.unwalked { stroke: #9e9e9e; stroke-width: 1; stroke-dasharray: "
+         "6 4 }\n"
+         ".kanmo-picture .arrow { fill: #263238 }\n"
+         ".kanmo-picture .pipe-label { font-size: " +
          n1(k_pipe_font) +
          "px; paint-order: stroke; stroke: #ffffff; "
          "stroke-width: 2.5px; stroke-linejoin: round }\n"
-         ".node-mark { stroke: #263238; stroke-width: 1.2 }\n"
-         ".node-mark.no-row { fill: #ffffff; stroke-dasharray: 2 2 }\n"
-         ".static-high { fill: none; stroke: #b2182b; stroke-width: 2 }\n"
-         ".node-label { font-size: " +
+         ".kanmo-picture .node-mark { stroke: #263238; stroke-width: 1.2 }\n"
+         ".kanmo-picture .node-mark.no-row { fill: #ffffff; stroke-dasharray: 2 2 }\n"
+         ".kanmo-picture .static-high { fill: none; stroke: #b2182b; stroke-width: 2 }\n"
+         ".kanmo-picture .node-label { font-size: " +
          n1(k_node_font) +
          "px; paint-order: stroke; stroke: #ffffff; "
          "stroke-width: 2.5px; stroke-linejoin: round }\n"
-         ".tank { fill: #ffffff; stroke: #263238; stroke-width: 1.2 }\n"
-         ".water { fill: none; stroke: #1565c0; stroke-width: 1.5 }\n"
-         ".pump { fill: #ffffff; stroke: #000000; stroke-width: 1.2 }\n"
-         ".pump-mark { fill: #000000 }\n"
-         ".valve { fill: #ffffff; stroke: #000000; stroke-width: 1.2 }\n"
-         ".device-label { font-size: 9px; font-weight: bold; paint-order: stroke; "
+         ".kanmo-picture .tank { fill: #ffffff; stroke: #263238; stroke-width: 1.2 }\n"
+         ".kanmo-picture .water { fill: none; stroke: #1565c0; stroke-width: 1.5 }\n"
+         ".kanmo-picture .pump { fill: #ffffff; stroke: #000000; stroke-width: 1.2 }\n"
+         ".kanmo-picture .pump-mark { fill: #000000 }\n"
+         ".kanmo-picture .valve { fill: #ffffff; stroke: #000000; stroke-width: 1.2 }\n"
+         ".kanmo-picture .device-label { font-size: 9px; font-weight: bold; paint-order: stroke; "
          "stroke: #ffffff; stroke-width: 2.5px }\n"
-         ".loop-mark { fill: #ffffff; stroke: #455a64; stroke-width: 0.8 }\n"
-         ".loop-no { font-size: 10px; text-anchor: middle; font-style: italic }\n"
-         ".legend-head { font-size: 11px; font-weight: bold }\n"
-         ".legend-text { font-size: 10px }\n"
-         ".title-main { font-size: 18px; font-weight: bold }\n"
-         ".title-note, .title-key { font-size: 9px }\n"
-         ".title-value { font-size: 11px }\n"
+         ".kanmo-picture .loop-mark { fill: #ffffff; stroke: #455a64; stroke-width: 0.8 }\n"
+         ".kanmo-picture .loop-no { font-size: 10px; text-anchor: middle; font-style: italic }\n"
+         ".kanmo-picture .legend-head { font-size: 11px; font-weight: bold }\n"
+         ".kanmo-picture .legend-text { font-size: 10px }\n"
+         ".kanmo-picture .title-main { font-size: 18px; font-weight: bold }\n"
+         ".kanmo-picture .title-note, .kanmo-picture .title-key { font-size: 9px }\n"
+         ".kanmo-picture .title-value { font-size: 11px }\n"
          "</style>\n";
     o += "<rect class=\"sheet\" x=\"20\" y=\"20\" width=\"1148\" height=\"800\"/>\n";
     o += "<line class=\"rule\" x1=\"916\" y1=\"20\" x2=\"916\" y2=\"820\"/>\n";
@@ -379,10 +381,11 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         const double eff = printed(nd.effective, "####0.##0");
         const bool high = nd.has_row && printed(nd.pressure, "#####0.##0") > k_static_limit;
         const std::string band = nd.has_row ? std::to_string(head_band(eff)) : "";
-        nodes_svg += "<g class=\"node" + std::string(i == 1 ? " supply" : "") + "\" id=\"node-" +
-                     std::to_string(i) + "\" data-node=\"" + std::to_string(i) + "\" data-name=\"" +
-                     xml_text(nd.name) + "\" data-band=\"" + band + "\" data-static-high=\"" +
-                     (high ? "1" : "0") + "\" data-row=\"" + xml_text(nd.row) + "\">";
+        nodes_svg += "<g class=\"node" + std::string(i == 1 ? " supply" : "") +
+                     "\" id=\"kanmo-node-" + std::to_string(i) + "\" data-node=\"" +
+                     std::to_string(i) + "\" data-name=\"" + xml_text(nd.name) + "\" data-band=\"" +
+                     band + "\" data-static-high=\"" + (high ? "1" : "0") + "\" data-row=\"" +
+                     xml_text(nd.row) + "\">";
         std::vector<std::string> lines{nd.name};
         if (i == 1) {
             nodes_svg += reservoir_symbol(p);
@@ -421,7 +424,7 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         const double pw = p.walked ? pipe_width(p.diam) : 1;
         const std::string q = p.walked ? flow_text(p.flow) : "";
         const bool moving = p.walked && q != "0.000";
-        pipes_svg += "<g class=\"pipe\" id=\"pipe-" + std::to_string(p.sect) +
+        pipes_svg += "<g class=\"pipe\" id=\"kanmo-pipe-" + std::to_string(p.sect) +
                      "\" data-section=\"" + std::to_string(p.sect) + "\" data-from=\"" +
                      std::to_string(p.from) + "\" data-to=\"" + std::to_string(p.to) + "\"";
         if (p.walked)
@@ -480,10 +483,10 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
             text_el(b.c, 9, label, " class=\"device-label\" text-anchor=\"middle\"") + "</g>\n";
     }
 
-    o += "<g id=\"pipes\">\n" + pipes_svg + "</g>\n";
-    o += "<g id=\"devices\">\n" + devices_svg + "</g>\n";
-    o += "<g id=\"loops\">\n" + loops_svg + "</g>\n";
-    o += "<g id=\"nodes\">\n" + nodes_svg + "</g>\n";
+    o += "<g id=\"kanmo-pipes\">\n" + pipes_svg + "</g>\n";
+    o += "<g id=\"kanmo-devices\">\n" + devices_svg + "</g>\n";
+    o += "<g id=\"kanmo-loops\">\n" + loops_svg + "</g>\n";
+    o += "<g id=\"kanmo-nodes\">\n" + nodes_svg + "</g>\n";
     legend(o, m);
     title_block(o, m);
     o += "</svg>\n";
