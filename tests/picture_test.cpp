@@ -395,6 +395,12 @@ TEST(NetworkPicture, NamesAreEscaped) {
         }
     EXPECT_TRUE(found) << svg;
     EXPECT_NE(svg.find("A&amp;&lt;&quot;"), std::string::npos);
+
+    // An EPANET map names the node by the ID kanmo's export gives it.
+    const node_coordinates coords =
+        read_inp_coordinates("[COORDINATES]\n A&<_ 0 0\n 1 100 0\n", "map.inp");
+    ASSERT_EQ(coords.error, "");
+    EXPECT_EQ(network_picture_svg(*r.capture.model(1), &coords).from_file, 2);
 }
 
 // The centre of node k's mark on the page.
