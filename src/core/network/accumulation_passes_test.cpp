@@ -205,7 +205,8 @@ TEST(FlowAccumulation, SharesOfNodesWithOutgoingPipes) {
         std::vector<row> rows;
         std::vector<std::pair<std::string, float>> demand;
         std::string node;
-        std::vector<float> in;
+        std::vector<float> in;  // the node's incoming slots
+        float total;
     };
     const std::vector<split_case> cases = {
         {"three in, one out",
@@ -217,7 +218,8 @@ TEST(FlowAccumulation, SharesOfNodesWithOutgoingPipes) {
           {"Y", {}, 1}},
          {{"X", 2}, {"Y", 8}},
          "X",
-         {3, 3, 4}},
+         {3, 3, 4},
+         10},
         {"two in, two out",
          {{"1", {"P", "Q"}, 0},
           {"P", {"Z"}, 1},
@@ -227,15 +229,17 @@ TEST(FlowAccumulation, SharesOfNodesWithOutgoingPipes) {
           {"T", {}, 1}},
          {{"Z", 2}, {"S", 4}, {"T", 6}},
          "Z",
-         {6, 6}},
+         {6, 6},
+         12},
     };
     for (const split_case& c : cases) {
         acc_run t(c.rows);
         t.run(c.demand, 2);
         const int n = t.node(c.node);
         for (size_t k = 0; k < c.in.size(); ++k)
-            EXPECT_EQ(t.st.in_flow(n, static_cast<int>(k + 1)), c.in[k]) << c.what << ", pipe " << k + 1;
-        EXPECT_FLOAT_EQ(t.st.node_thru(1), 10.0f + (c.in.size() == 2 ? 2 : 0)) << c.what;
+            EXPECT_EQ(t.st.in_flow(n, static_cast<int>(k + 1)), c.in[k])
+                << c.what << ", pipe " << k + 1;
+        EXPECT_FLOAT_EQ(t.st.node_thru(1), c.total) << c.what;
     }
 }
 

@@ -180,22 +180,43 @@ TEST(ReportCost, NumbersWiderThanTheirFieldAreNeverCut) {
     const std::vector<std::pair<float, float>> big_price = {{300, 32180}};
     const std::vector<row> rows = {
         {"report, pipe types: 105,872,200 in a field of 10",
-         true, false, big, big_price,
+         true,
+         false,
+         big,
+         big_price,
          {sp(32) + "A     " + sp(3) + "  300" + sp(3) + "  3,290" + sp(3) + " 32,180" + sp(2) +
           "105,872,200"}},
-        {"report, no pipe types", false, false, big, big_price,
+        {"report, no pipe types",
+         false,
+         false,
+         big,
+         big_price,
          {sp(41) + "  300" + sp(3) + "  3,290" + sp(3) + " 32,180" + sp(2) + "105,872,200"}},
-        {"log, pipe types: the field of 11 holds it", true, true, big, big_price,
+        {"log, pipe types: the field of 11 holds it",
+         true,
+         true,
+         big,
+         big_price,
          {sp(20) + "A     " + sp(3) + "  300" + sp(3) + "  3,290" + sp(3) + " 32,180" + sp(3) +
           "105,872,200"}},
-        {"log, no pipe types", false, true, big, big_price,
+        {"log, no pipe types",
+         false,
+         true,
+         big,
+         big_price,
          {sp(29) + "  300" + sp(3) + "  3,290" + sp(3) + " 32,180" + sp(2) + "105,872,200"}},
         {"1,124,861,000 needs all three blanks and one more column",
-         true, false, {{0.3f, 20195}}, {{300, 55700}},
+         true,
+         false,
+         {{0.3f, 20195}},
+         {{300, 55700}},
          {sp(32) + "A     " + sp(3) + "  300" + sp(3) + " 20,195" + sp(3) + " 55,700" + sp(1) +
           "1,124,861,000"}},
         {"lengths: 1,234,567 m still ends in its column, 10,000,000 m pushes the rest",
-         false, false, {{0.2f, 1234567}, {0.3f, 10000000}}, {{200, 1}, {300, 1}},
+         false,
+         false,
+         {{0.2f, 1234567}, {0.3f, 10000000}},
+         {{200, 1}, {300, 1}},
          {sp(41) + "  200" + sp(1) + "1,234,567" + sp(3) + "      1" + sp(3) + " 1,234,567",
           sp(41) + "  300" + sp(1) + "10,000,000" + sp(3) + "      1" + sp(3) + "10,000,000"}},
     };
@@ -222,7 +243,8 @@ TEST(ReportCost, InchDiametersFindTheirStandardDiameter) {
     };
     EXPECT_EQ(detail_rows_of(f, false), want);
     EXPECT_EQ(f.st.cost_total, 991400.0f);
-    EXPECT_EQ(f.report()[8], "              工事費（概算金額）　\\ " + std::string("       991,400"));
+    EXPECT_EQ(f.report()[8],
+              "              工事費（概算金額）　\\ " + std::string("       991,400"));
 }
 
 // The total starts from 0 each time the table is made: the check pass shows
@@ -236,7 +258,8 @@ TEST(ReportCost, TotalStartsFromZeroInEachPass) {
     f.st.diam_fixed = 1;
     report_cost(f.st);
     EXPECT_EQ(f.st.cost_total, 7000000.0f);
-    EXPECT_EQ(f.report()[8], "              工事費（概算金額）　\\ " + std::string("     7,000,000"));
+    EXPECT_EQ(f.report()[8],
+              "              工事費（概算金額）　\\ " + std::string("     7,000,000"));
 }
 
 }  // namespace
