@@ -20,7 +20,7 @@ namespace {
 
 // A pipe's diameter in mm matches a standard diameter when the two differ by
 // less than this.  The diameter is held in metres as a 32-bit float, so
-// 254 mm comes back as 254.0000153 mm; the rounding is far below 0.001 mm.
+// 254 mm comes back as 254.0000153 mm; that rounding is far below 0.001 mm.
 constexpr double k_diam_match_mm = 0.001;
 
 // Adds the length of section s to the first type and standard diameter that
