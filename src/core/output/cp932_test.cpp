@@ -42,25 +42,25 @@ TEST(Cp932, CharactersOfTheWindowsCodePage) {
         const char* text;
         const char* bytes;
     } both_ways[] = {
-        {"\\", "\x5C"},                 // backslash, not the yen sign
-        {"~", "\x7E"},                  // tilde, not the overline
-        {"ｱ", "\xB1"},                  // half-width katakana
+        {"\\", "\x5C"},  // backslash, not the yen sign
+        {"~", "\x7E"},   // tilde, not the overline
+        {"ｱ", "\xB1"},   // half-width katakana
         {"｡", "\xA1"},
         {"ﾟ", "\xDF"},
-        {"\xEF\xBD\x9E", "\x81\x60"},   // U+FF5E FULLWIDTH TILDE (the wave dash key)
-        {"\xEF\xBC\x8D", "\x81\x7C"},   // U+FF0D FULLWIDTH HYPHEN-MINUS
-        {"\xE2\x80\x95", "\x81\x5C"},   // U+2015 HORIZONTAL BAR
-        {"\xE2\x88\xA5", "\x81\x61"},   // U+2225 PARALLEL TO
-        {"\xEF\xBF\xA0", "\x81\x91"},   // U+FFE0 FULLWIDTH CENT SIGN
-        {"\xEF\xBF\xA2", "\x81\xCA"},   // U+FFE2 FULLWIDTH NOT SIGN
-        {"①", "\x87\x40"},              // NEC row 13
+        {"\xEF\xBD\x9E", "\x81\x60"},  // U+FF5E FULLWIDTH TILDE (the wave dash key)
+        {"\xEF\xBC\x8D", "\x81\x7C"},  // U+FF0D FULLWIDTH HYPHEN-MINUS
+        {"\xE2\x80\x95", "\x81\x5C"},  // U+2015 HORIZONTAL BAR
+        {"\xE2\x88\xA5", "\x81\x61"},  // U+2225 PARALLEL TO
+        {"\xEF\xBF\xA0", "\x81\x91"},  // U+FFE0 FULLWIDTH CENT SIGN
+        {"\xEF\xBF\xA2", "\x81\xCA"},  // U+FFE2 FULLWIDTH NOT SIGN
+        {"①", "\x87\x40"},             // NEC row 13
         {"㍻", "\x87\x7E"},
-        {"∵", "\x81\xE6"},              // in JIS X 0208 and in both extensions
-        {"Ⅰ", "\x87\x54"},              // NEC row 13 and IBM extension
-        {"ⅰ", "\xFA\x40"},              // NEC-selected and IBM extension
-        {"髙", "\xFB\xFC"},              // IBM extension
-        {"\xEE\x80\x80", "\xF0\x40"},   // U+E000: first of the user-defined area
-        {"\xEE\x9D\x97", "\xF9\xFC"},   // U+E757: its last
+        {"∵", "\x81\xE6"},             // in JIS X 0208 and in both extensions
+        {"Ⅰ", "\x87\x54"},             // NEC row 13 and IBM extension
+        {"ⅰ", "\xFA\x40"},             // NEC-selected and IBM extension
+        {"髙", "\xFB\xFC"},            // IBM extension
+        {"\xEE\x80\x80", "\xF0\x40"},  // U+E000: first of the user-defined area
+        {"\xEE\x9D\x97", "\xF9\xFC"},  // U+E757: its last
         {"水理計算書", "\x90\x85\x97\x9D\x8C\x76\x8E\x5A\x8F\x91"},
         {"", ""},
     };
@@ -76,14 +76,14 @@ TEST(Cp932, CharactersOfTheWindowsCodePage) {
         const char* text;
         const char* bytes;
     } one_way[] = {
-        {"\xE3\x80\x9C", "\x81\x60"},   // U+301C WAVE DASH
-        {"\xE2\x88\x92", "\x81\x7C"},   // U+2212 MINUS SIGN
-        {"\xE2\x80\x94", "\x81\x5C"},   // U+2014 EM DASH
-        {"\xE2\x80\x96", "\x81\x61"},   // U+2016 DOUBLE VERTICAL LINE
-        {"\xC2\xA5", "\x5C"},           // U+00A5 YEN SIGN
-        {"\xE2\x80\xBE", "\x7E"},       // U+203E OVERLINE
-        {"\xC2\xAC", "\x81\xCA"},       // U+00AC NOT SIGN
-        {"\xF3\xA0\x80\x81", ""},       // U+E0001 LANGUAGE TAG: nothing
+        {"\xE3\x80\x9C", "\x81\x60"},  // U+301C WAVE DASH
+        {"\xE2\x88\x92", "\x81\x7C"},  // U+2212 MINUS SIGN
+        {"\xE2\x80\x94", "\x81\x5C"},  // U+2014 EM DASH
+        {"\xE2\x80\x96", "\x81\x61"},  // U+2016 DOUBLE VERTICAL LINE
+        {"\xC2\xA5", "\x5C"},          // U+00A5 YEN SIGN
+        {"\xE2\x80\xBE", "\x7E"},      // U+203E OVERLINE
+        {"\xC2\xAC", "\x81\xCA"},      // U+00AC NOT SIGN
+        {"\xF3\xA0\x80\x81", ""},      // U+E0001 LANGUAGE TAG: nothing
     };
     for (auto& c : one_way) EXPECT_EQ(utf8_to_cp932(c.text), std::string(c.bytes)) << c.text;
     // Several codes, one character.
@@ -102,9 +102,9 @@ TEST(Cp932, CharactersOfTheWindowsCodePage) {
 TEST(Cp932, Utf8ValidityAndMessages) {
     EXPECT_TRUE(is_valid_utf8(""));
     EXPECT_TRUE(is_valid_utf8("abc 水理 😀"));
-    for (const char* bad : {"\x80", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80",
-                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE6\xB0", "a\xE6",
-                            "\xFE", "\xE6\xB0\x34"}) {
+    for (const char* bad :
+         {"\x80", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+          "\xF5\x80\x80\x80", "\xE6\xB0", "a\xE6", "\xFE", "\xE6\xB0\x34"}) {
         EXPECT_FALSE(is_valid_utf8(bad)) << testing::PrintToString(bad);
         EXPECT_EQ(utf8_to_cp932(bad), std::nullopt) << testing::PrintToString(bad);
     }
