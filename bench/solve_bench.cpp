@@ -7,7 +7,7 @@
 // neighbouring cells travel their shared pipe in opposite directions; a cell
 // lists 5 names and a separator, 6 fields.
 //
-//   BM_Solve   one loop correction (kanet_sub6760) from the initial flows of
+//   BM_Solve   one loop correction (balance_loops) from the initial flows of
 //              case 1, diameters given; counters: loop positions, rounds, and
 //              the time of one round.
 //   BM_ReadModel  the input stages and the model assembly alone.
@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/kanet_main.h"
+#include "app/run.h"
 #include "app/platform.h"
 #include "app/stages.h"
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/solver.h"
 
 namespace kanmo {
@@ -128,18 +128,18 @@ std::string data_file(const grid& g, bool designed) {
 // the solution.
 void read_model(run_state& st, const std::string& text) {
     st.in.open_bytes("KGA.DAT", text);
-    kanet_sub1(st);
-    kanet_sub2(st);
-    kanet_sub3(st);
+    read_conditions_1(st);
+    read_conditions_2(st);
+    read_demand_conditions(st);
     create_shared_tables(st);
-    kanet_sub5(st);
-    kanet_sub7(st);
-    kanet_sub8(st);
-    kanet_sub9(st);
-    kanet_sub10(st);
-    kanet_sub11(st);
-    kanet_sub12(st);
-    kanet_sub13(st);
+    read_titles(st);
+    read_diameters(st);
+    read_sizing_data(st);
+    read_node_table(st);
+    read_loops(st);
+    read_node_attributes(st);
+    read_demands_and_points(st);
+    assemble_model(st);
 }
 
 // The tables of case 1 up to the balancing, and its initial loop flows.
@@ -183,7 +183,7 @@ void BM_Solve(benchmark::State& state) {
         st.lp_flow = lp_flow0;
         st.corr_count = 0;
         state.ResumeTiming();
-        kanet_sub6760(st);
+        balance_loops(st);
         rounds += st.corr_count;
     }
     state.counters["nodes"] = g.nodes;

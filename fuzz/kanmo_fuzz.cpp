@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/kanet_main.h"
-#include "data/sengen.h"
+#include "app/run.h"
+#include "data/run_state.h"
 #include "export/epanet_export.h"
-#include "output/mesout.h"
+#include "output/run_prompts.h"
 
 namespace {
 

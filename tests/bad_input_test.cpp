@@ -15,8 +15,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/kanet_main.h"
-#include "data/sengen.h"
+#include "app/run.h"
+#include "data/run_state.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -79,7 +79,7 @@ const data_file k_designed = {
 };
 enum designed_section { d_cond1, d_cond2, d_dom, d_pop, d_title, d_ptype, d_ptype_min,
                         d_ptype_max, d_diam, d_lo, d_hi, d_prov_diam, d_prov_grad, d_node,
-                        d_loop, d_attr, d_case_flow, d_pchg };
+                        d_loop, d_attr, d_case_flow, d_points };
 
 enum base_section { s_cond1, s_cond2, s_dom, s_pop, s_title, s_diam, s_node, s_loop, s_attr,
                     s_misc, s_misc_count };
@@ -198,7 +198,7 @@ std::vector<bad_row> bad_rows() {
     rows.push_back(ends_inside("end of file inside the case flows", d_case_flow, 4, k_designed));
     rows.push_back(ends_inside("end of file inside the water categories", s_misc, 2));
     rows.push_back(ends_inside("end of file inside the category counts", s_misc_count, 4));
-    rows.push_back(ends_inside("end of file inside the pressure-change points", d_pchg, 2,
+    rows.push_back(ends_inside("end of file inside the pressure-change points", d_points, 2,
                                k_designed));
     {
         data_file f = k_base;

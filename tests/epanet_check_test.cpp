@@ -20,8 +20,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/kanet_main.h"
-#include "data/sengen.h"
+#include "app/run.h"
+#include "data/run_state.h"
 #include "export/epanet_export.h"
 #include "test_support.h"
 

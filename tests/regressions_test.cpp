@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/kanet_main.h"
-#include "data/sengen.h"
+#include "app/run.h"
+#include "data/run_state.h"
 #include "test_support.h"
 
 namespace kanmo {

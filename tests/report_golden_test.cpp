@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/kanet_main.h"
-#include "data/sengen.h"
+#include "app/run.h"
+#include "data/run_state.h"
 #include "output/cp932.h"
 #include "test_support.h"
 

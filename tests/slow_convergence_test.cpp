@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/kanet_main.h"
-#include "data/sengen.h"
+#include "app/run.h"
+#include "data/run_state.h"
 #include "test_support.h"
 
 namespace kanmo {

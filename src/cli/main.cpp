@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/kanet_main.h"
+#include "app/run.h"
 #include "cli_platform.h"
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "export/epanet_export.h"
 
 #ifdef KANMO_HAVE_QT_PRINT

@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "frmAbout.h"
-#include "mesoutfrm.h"
+#include "about_dialog.h"
+#include "main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
                       QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qt_texts);
-    kanmo::gui::mesoutfrm window;
+    kanmo::gui::main_window window;
     window.show_main();
     return QApplication::exec();
 }

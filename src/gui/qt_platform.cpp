@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QTime>
 
-#include "mesoutfrm.h"
-#include "msgboxw.h"
+#include "main_window.h"
+#include "message_box.h"
 #include "qt_print.h"
 
 namespace kanmo::gui {
@@ -23,7 +23,7 @@ void qt_platform::log_line_added(const progress_log& log, std::string_view line)
 
 std::optional<int> qt_platform::msg_show(const std::string& text, int style,
                                          const std::string& title) {
-    return msgboxw::msg_show(&window_, qstr(text), style, qstr(title));
+    return message_box::msg_show(&window_, qstr(text), style, qstr(title));
 }
 
 std::string qt_platform::time_text() {

@@ -7,11 +7,11 @@
 
 namespace kanmo::gui {
 
-class mesoutfrm;
+class main_window;
 
 class qt_platform : public platform {
 public:
-    explicit qt_platform(mesoutfrm& window) : window_(window) {}
+    explicit qt_platform(main_window& window) : window_(window) {}
 
     void log_line_added(const progress_log& log, std::string_view line) override;
     std::optional<int> msg_show(const std::string& text, int style,
@@ -22,7 +22,7 @@ public:
                                                 float font_points) override;
 
 private:
-    mesoutfrm& window_;
+    main_window& window_;
 };
 
 }  // namespace kanmo::gui

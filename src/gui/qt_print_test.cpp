@@ -8,8 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/report_sink.h"
+#include "output/run_prompts.h"
 #include "qt_print.h"
 
 class qt_print_test : public QObject {

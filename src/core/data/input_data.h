@@ -17,8 +17,8 @@ struct calc_cond {
     int32_t n_diam = 0;         // number of standard diameters
     int32_t flow_given = 0;     // 1 = flows per node given; 0 = derived; else both tables
     int32_t diam_given = 0;     // 0 = diameters designed by the program
-    float diam_floor = 0;       // lower limit of a computed diameter (mm, m after kanet_sub3)
-    float diam_min = 0;         // minimum pipe diameter (mm, m after kanet_sub3)
+    float diam_floor = 0;       // lower limit of a computed diameter (mm, m after read_demand_conditions)
+    float diam_min = 0;         // minimum pipe diameter (mm, m after read_demand_conditions)
     int32_t show_progress = 0;  // not 0 = iteration progress to the log
     int32_t print_opt = 0;      // tables of the hydraulic calculation sheet
     int32_t stmt_opt = 0;       // not 0 = supply statements printed
@@ -68,7 +68,7 @@ struct input_data {
     dom_cond dom;
 
     // Population table pop_tbl (data file section 4), rows 1..n_pop in
-    // ascending order of pop; created by kanet_sub3 with rows 0..n_pop.
+    // ascending order of pop; created by read_demand_conditions with rows 0..n_pop.
     tbl<float> pop{"pop"};                // population threshold, persons
     tbl<float> hour_ratio{"hour_ratio"};  // hourly peak ratio from that population on
 
@@ -94,7 +94,7 @@ struct input_data {
     tbl<float> prov_grad{"prov_grad"};  // provisional hydraulic gradient per case, per mille
 
     // Diameter range of each pipe type (mm, lower inclusive, upper exclusive);
-    // created by kanet_sub6 with rows 0..n_ptype, only when there are pipe types.
+    // created by read_pipe_types with rows 0..n_ptype, only when there are pipe types.
     tbl<float> ptype_dmin{"ptype_dmin"};
     tbl<float> ptype_dmax{"ptype_dmax"};
 };

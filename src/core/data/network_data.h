@@ -23,9 +23,9 @@ struct network_data {
     // the successor pipes of a node; a slot with diameter > 0 is a section.
     tbl<std::string> node_name{"node_name"};  // node name, rows 0..500
     tbl2<std::string> succ_name{"succ_name"};  // successor node per slot, 0..500 x 0..3
-    tbl2<float> succ_diam{"succ_diam"};  // pipe diameter per slot, mm (released by kanet_sub13)
-    tbl2<float> succ_len{"succ_len"};    // pipe length per slot, m (released by kanet_sub13)
-    tbl2<float> succ_type{"succ_type"};  // pipe-type code per slot (released by kanet_sub13)
+    tbl2<float> succ_diam{"succ_diam"};  // pipe diameter per slot, mm (released by assemble_model)
+    tbl2<float> succ_len{"succ_len"};    // pipe length per slot, m (released by assemble_model)
+    tbl2<float> succ_type{"succ_type"};  // pipe-type code per slot (released by assemble_model)
     tbl<float> node_in{"node_in"};       // number of pipes ending at the node, rows 0..400
     tbl<float> node_out{"node_out"};     // number of pipes leaving it (slots 1..node_out), 0..400
     tbl<std::string> node_label{"node_label"};  // node name used by every later step, 0..500
@@ -34,12 +34,12 @@ struct network_data {
     float sect_count = 0;  // 区間数: successor slots with diameter > 0
     float echo_lines = 0;  // line counter of the node and attribute echo pages
 
-    // ---- Loop list (loop section; kanet_sub10, released by kanet_sub13) ---
+    // ---- Loop list (loop section; read_loops, released by assemble_model) ---
     tbl<std::string> loop_field{"loop_field"};  // the section's fields, positions 1..1000, "E" included
     tbl<float> loop_members{"loop_members"};  // names listed per loop, loops 1..500
     tbl<std::string> loop_names{"loop_names"};  // the listed names without separators, 1..1000
 
-    // ---- Loop table (rows 1..loop_count; kanet_sub10) ---------------------
+    // ---- Loop table (rows 1..loop_count; read_loops) ---------------------
     tbl<float> loop_pipes{"loop_pipes"};  // pipes of the loop = names listed - 1
     tbl<float> loop_no{"loop_no"};        // the loop's number
     tbl<float> loop_open{"loop_open"};    // 1 = open path, 0 = closed loop
@@ -49,22 +49,22 @@ struct network_data {
     float miss_count = 0;    // missing-pipe counter of the connection check
 
     // ---- Loop-pipe table (loop x position, 0..loop_count x 0..loop_maxpipe)
-    tbl2<std::string> lp_from{"lp_from"};  // node where the pipe starts, walking order (kanet_sub10)
-    tbl2<std::string> lp_to{"lp_to"};      // node where it ends (kanet_sub10)
+    tbl2<std::string> lp_from{"lp_from"};  // node where the pipe starts, walking order (read_loops)
+    tbl2<std::string> lp_to{"lp_to"};      // node where it ends (read_loops)
     tbl2<float> lp_dir{"lp_dir"};  // 0 = held by the node table as from->to, 1 = as to->from
     tbl2<float> lp_sec{"lp_sec"};  // section number of the pipe; 0 = no node-table pipe
-    tbl2<float> lp_diam_in{"lp_diam_in"};  // diameter from the node section, m (kanet_sub13)
+    tbl2<float> lp_diam_in{"lp_diam_in"};  // diameter from the node section, m (assemble_model)
     tbl2<float> lp_diam{"lp_diam"};        // working diameter, m (the sizing may replace it)
-    tbl2<float> lp_len{"lp_len"};          // length, m (kanet_sub13)
-    tbl2<float> lp_type{"lp_type"};        // pipe-type code; 0 without pipe types (kanet_sub13)
-    tbl2<std::string> lp_tname{"lp_tname"};  // pipe-type name, filled by the sizing (kanet_sub13)
+    tbl2<float> lp_len{"lp_len"};          // length, m (assemble_model)
+    tbl2<float> lp_type{"lp_type"};        // pipe-type code; 0 without pipe types (assemble_model)
+    tbl2<std::string> lp_tname{"lp_tname"};  // pipe-type name, filled by the sizing (assemble_model)
     tbl2<float> lp_dmax{"lp_dmax"};  // largest working diameter over the sizing cases, m
 
-    // ---- Slot tables (node x slot, 0..node_count x 0..3; kanet_sub10) -----
-    tbl2<float> in_sec{"in_sec"};    // section of the c-th pipe ending at the node (kanet_sub13)
+    // ---- Slot tables (node x slot, 0..node_count x 0..3; read_loops) -----
+    tbl2<float> in_sec{"in_sec"};    // section of the c-th pipe ending at the node (assemble_model)
     tbl2<float> out_sec{"out_sec"};  // section of the pipe to successor k; 0 = no section
 
-    // ---- Node attributes (rows 0..node_count; created by kanet_sub10) -----
+    // ---- Node attributes (rows 0..node_count; created by read_loops) -----
     tbl<float> node_gh{"node_gh"};        // ＧＨ: ground height, m
     tbl<float> pop_now{"pop_now"};        // 現在: present population, persons
     tbl<float> pop_future{"pop_future"};  // 未来: future population, persons
@@ -73,22 +73,22 @@ struct network_data {
     tbl<float> misc_total{"misc_total"};  // miscellaneous water of the node, m3/day
     tbl2<float> case_demand{"case_demand"};  // flow per node and load case, L/s (node x n_case)
 
-    // ---- Miscellaneous water (created by kanet_sub10, filled by kanet_sub12)
+    // ---- Miscellaneous water (created by read_loops, filled by read_demands_and_points)
     tbl<std::string> misc_name{"misc_name"};  // category name, rows 0..n_misc
     tbl<float> misc_unit{"misc_unit"};        // unit quantity of the category, L/day per unit
     tbl2<float> misc_count{"misc_count"};  // counted units per node and category (node x n_misc)
     tbl2<float> misc_qty{"misc_qty"};      // water per node and category, m3/day, 0.01 steps
 
-    // ---- Pressure-change points (rows 0..n_press; kanet_sub12) ------------
+    // ---- Pressure-change points (rows 0..n_press; read_demands_and_points) ------------
     tbl<std::string> pchg_name{"pchg_name"};  // node at which the head changes
     tbl<float> pchg_head{"pchg_head"};  // setting, m: > 0 booster pump, < 0 reducing valve
 
     int32_t page_rows = 0;  // row counter of the count-table echo pages (reused by the study table)
 
-    // ---- Model assembly (kanet_sub13) --------------------------------------
+    // ---- Model assembly (assemble_model) --------------------------------------
     float diam_fixed = 0;  // 0 while the diameters are still designed, 1 when fixed
 
-    // ---- Derived indexes (built once by kanet_sub13, read-only afterwards) --
+    // ---- Derived indexes (built once by assemble_model, read-only afterwards) --
     // Lookups that answer the scans of the solution and the reports over the
     // loop, node and slot tables without repeating them.  Each gives exactly
     // what the scan it replaces finds, with that scan's first-match or

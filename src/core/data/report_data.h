@@ -19,7 +19,7 @@ struct report_data {
     float stmt_lines = 0;
 
     // ---- Supply statement totals of the case -------------------------------
-    // Both are cleared by the end-of-case reset (kanet_sub11920).
+    // Both are cleared by the end-of-case reset (reset_case).
     float fire_total = 0;  // hydrant flows of the nodes that discharge in this case, m3/day
     float misc_sum = 0;    // miscellaneous water of all nodes and categories, m3/day
 

@@ -4,7 +4,7 @@
 //
 // Every number is a 32-bit float unless its type says otherwise.  Case tables
 // are created zero-filled at a fixed step of a load case and released at its
-// end (kanet_sub14); stage tables keep their values from case to case and from
+// end (solve_cases); stage tables keep their values from case to case and from
 // the sizing pass into the check pass.  Loop-pipe tables are indexed
 // (loop 0..loop_count, position 0..loop_maxpipe), position 0 holding 0 as the
 // value before the first pipe; node tables 0..node_count; slot tables
@@ -41,10 +41,10 @@ struct solve_index {
 };
 
 struct solution_data {
-    // ---- Case loop (kanet_sub14) -------------------------------------------
+    // ---- Case loop (solve_cases) -------------------------------------------
     int32_t case_no = 0;  // the load case being computed (1 = normal time)
 
-    // ---- Flow accumulation (kanet_sub5230, kanet_sub5300, kanet_sub5690) ---
+    // ---- Flow accumulation (reset_flow_slots, accumulate_flows, accumulation_passes) ---
     tbl<float> node_demand{"node_demand"};  // per-node quantity handed to the accumulation
     tbl2<float> in_flow{"in_flow"};         // quantity of the k-th pipe ending at node i
     tbl2<float> out_flow{"out_flow"};       // quantity of the pipe from node i to successor k
@@ -53,7 +53,7 @@ struct solution_data {
     float acc_passes = 0;                   // 計算回数: passes made
     float acc_kind = 0;                     // 1 = population (or given flows), 2 = daily volume
 
-    // ---- Per-case supply totals (kanet_sub5100, kanet_sub11920) ------------
+    // ---- Per-case supply totals (sum_case_supply, reset_case) ------------
     tbl2<float> misc_count_cum{"misc_count_cum"};  // counted units of category m, nodes 1..i
     tbl2<float> misc_qty_cum{"misc_qty_cum"};      // miscellaneous water of m, nodes 1..i, m3/day
     float pop_now_sum = 0;                         // sum of the positive pop_now, persons
@@ -78,7 +78,7 @@ struct solution_data {
     float q_negpop = 0;  // domestic flow of the nodes with negative present population
     float q_total = 0;   // q_source + q_negpop
 
-    // ---- Loop balancing (init_loop_flows, kanet_sub6760) -------------------
+    // ---- Loop balancing (init_loop_flows, balance_loops) -------------------
     tbl2<double> lp_flow{"lp_flow"};     // flow, m3/s, positive from lp_from to lp_to (64-bit)
     tbl2<double> lp_loss{"lp_loss"};     // head loss, m, with the sign of the flow (64-bit)
     tbl2<float> lp_coef{"lp_coef"};      // Hazen-Williams C (110)

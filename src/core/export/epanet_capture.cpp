@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "export/epanet_export.h"
 
 namespace kanmo {

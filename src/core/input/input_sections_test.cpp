@@ -10,15 +10,15 @@ namespace {
 // The stages of the design conditions as the run driver calls them, without
 // the report sink (none of them writes to it).
 void run_input_stages(run_state& st) {
-    kanet_sub1(st);
-    kanet_sub2(st);
-    kanet_sub3(st);
+    read_conditions_1(st);
+    read_conditions_2(st);
+    read_demand_conditions(st);
     if (st.cond.echo_input == 1) ask_continue(st);
     create_shared_tables(st);
-    kanet_sub5(st);
-    if (st.cond.n_ptype != 0) kanet_sub6(st);
-    kanet_sub7(st);
-    kanet_sub8(st);
+    read_titles(st);
+    if (st.cond.n_ptype != 0) read_pipe_types(st);
+    read_diameters(st);
+    read_sizing_data(st);
 }
 
 struct layout {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/kanet_main.h"
+#include "app/run.h"
 #include "app/stages.h"
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/run_prompts.h"
 #include "test_support.h"
 
 namespace kanmo::test {

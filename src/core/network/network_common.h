@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 
 namespace kanmo {
 

@@ -5,7 +5,7 @@
 // approximate construction cost.
 #include "reports/report_case.h"
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "reports/reports.h"
 #include "solver/head_loss.h"
 

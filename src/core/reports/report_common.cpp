@@ -1,7 +1,7 @@
 #include "reports/report_common.h"
 
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/report_sink.h"
 
 namespace kanmo {
 

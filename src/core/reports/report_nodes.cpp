@@ -2,8 +2,8 @@
 // effective head and static pressure, taken from the end of the first loop
 // position that reaches the node (the supply node from the start of loop 1).
 // 30 rows to a page; every page opens with the title block.
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/report_sink.h"
 #include "reports/report_common.h"
 #include "reports/reports.h"
 

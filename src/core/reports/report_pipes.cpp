@@ -3,8 +3,8 @@
 // carries the section.  30 rows to a page.
 #include <cmath>
 
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/report_sink.h"
 #include "reports/report_common.h"
 #include "reports/reports.h"
 

@@ -6,8 +6,10 @@
 // side by side).  After case 1 the log shows the print start time.
 #include <string>
 
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/progress_log.h"
+#include "output/report_sink.h"
+#include "output/run_prompts.h"
 #include "reports/report_common.h"
 #include "reports/reports.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report_test_fixture.h"
+#include "output/run_prompts.h"
 #include "reports/reports.h"
 
 namespace kanmo::test {

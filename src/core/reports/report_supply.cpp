@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/report_sink.h"
 #include "reports/report_common.h"
 #include "reports/reports.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/sengen.h"
-#include "output/mesout.h"
+#include "data/run_state.h"
+#include "output/report_sink.h"
 #include "test_support.h"
 
 namespace kanmo::test {

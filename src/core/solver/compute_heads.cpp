@@ -10,7 +10,7 @@
 // into a point.
 #include <cmath>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/arith.h"
 #include "solver/solver.h"
 
@@ -105,9 +105,9 @@ void static_heads(run_state& st) {
 
 void compute_heads(run_state& st) {
     node_values(st);
-    if (st.cond.n_press > 0) pchg_settings(st);
+    if (st.cond.n_press > 0) set_device_settings(st);
     cumulative_losses(st);
-    if (st.cond.n_press > 0) pchg_heads(st);
+    if (st.cond.n_press > 0) apply_device_heads(st);
     static_heads(st);
 }
 

@@ -9,7 +9,7 @@
 // to m3/s.
 #include <cmath>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "network/flow_accumulation.h"
 #include "solver/arith.h"
 #include "solver/solver.h"
@@ -28,9 +28,9 @@ void accumulate(run_state& st, float kind, F&& quantity) {
         if (q == 0) q = 1e-12f;
         st.node_demand(n) = q;
     }
-    kanet_sub5230(st);
+    reset_flow_slots(st);
     st.acc_kind = kind;
-    kanet_sub5300(st);
+    accumulate_flows(st);
 }
 
 // Copies the value of every used incoming slot to the first used outgoing
@@ -157,7 +157,7 @@ void design_flows(run_state& st) {
         st.in_flow(n, k) = f32(std::floor(fin(q, "design flow")) / 1000000, "design flow");
     });
 
-    kanet_sub5100(st);
+    sum_case_supply(st);
 }
 
 }  // namespace kanmo

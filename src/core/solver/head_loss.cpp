@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/arith.h"
 #include "solver/solver.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/solver.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 // lowest loop, then the lowest position); every later position of the same
 // section holds the negated value, since the loops travel a shared pipe in
 // opposite directions.
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/arith.h"
 #include "solver/solver.h"
 

@@ -10,7 +10,7 @@
 // the cases so far is kept position by position.
 #include <cmath>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/arith.h"
 #include "solver/solver.h"
 
@@ -72,7 +72,7 @@ void size_pipes(run_state& st) {
                 st.lp_diam(L, j) = st.lp_diam_in(L, j);
         }
 
-    kanet_sub6760(st);
+    balance_loops(st);
 
     for (int L = 1; L <= st.loop_count; ++L)
         for (int j = 1; j <= turns(st.loop_pipes(L)); ++j) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/arith.h"
 #include "solver/solver.h"
 

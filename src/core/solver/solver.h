@@ -1,4 +1,4 @@
-// The steps of one load case of the solution stage (kanet_sub14), in the
+// The steps of one load case of the solution stage (solve_cases), in the
 // order the case loop calls them, and the lookups they share.
 #pragma once
 
@@ -25,7 +25,7 @@ void design_flows(run_state& st);
 // Initial loop-pipe flows with their signs, node_qsum and lp_coef.
 void init_loop_flows(run_state& st);
 // Loop correction (Hardy Cross) with the working diameters.
-void kanet_sub6760(run_state& st);
+void balance_loops(run_state& st);
 // Head loss of loop pipe (L, j) by Weston's or Hazen-Williams' formula, with
 // the sign of its flow; a small pipe's velocity goes to lp_vel.
 double pipe_loss(run_state& st, int L, int j);
@@ -37,10 +37,10 @@ void assign_types(run_state& st);
 void compute_heads(run_state& st);
 
 // Pressure-change points.
-void pchg_mark(run_state& st);      // lp_pchg: the pipes that lead into a point
-void pchg_settings(run_state& st);  // lp_pchg_s, lp_pchg_e; common setting of the closed loops
-void pchg_heads(run_state& st);     // head changes, second head walk, cumulative losses
-void pchg_table(run_state& st);     // the table of the points in the progress log
-void pchg_labels(run_state& st);    // lp_pchg_label and the sign of lp_pchg_dh
+void mark_device_pipes(run_state& st);      // lp_pchg: the pipes that lead into a point
+void set_device_settings(run_state& st);  // lp_pchg_s, lp_pchg_e; common setting of the closed loops
+void apply_device_heads(run_state& st);     // head changes, second head walk, cumulative losses
+void log_device_table(run_state& st);     // the table of the points in the progress log
+void label_device_pipes(run_state& st);    // lp_pchg_label and the sign of lp_pchg_dh
 
 }  // namespace kanmo

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/stages.h"
-#include "data/sengen.h"
+#include "data/run_state.h"
 #include "solver/solver.h"
 #include "stage_harness.h"
 
@@ -38,11 +38,11 @@ struct net_run {
               const std::string& tail = "") {
         st.cond.diam_design = st.cond.diam_given == 0 ? 1 : 0;
         start_stages(st, "*\n" + nodes + "*\n" + loops + "*\n" + attrs + tail);
-        kanet_sub9(st);
-        kanet_sub10(st);
-        kanet_sub11(st);
-        kanet_sub12(st);
-        kanet_sub13(st);
+        read_node_table(st);
+        read_loops(st);
+        read_node_attributes(st);
+        read_demands_and_points(st);
+        assemble_model(st);
         build_solve_index(st);
     }
 

@@ -1,0 +1,129 @@
+#include "output/report_sink.h"
+
+#include <fstream>
+
+#include "app/file_path.h"
+#include "data/run_state.h"
+#include "output/cp932.h"
+
+namespace kanmo {
+
+std::string tab_to(std::string_view before, int n, std::string_view text, bool* wrapped) {
+    const long long p = static_cast<long long>(display_width(before)) + 1;
+    std::string out(before);
+    *wrapped = false;
+    if (p < n) {
+        out.append(static_cast<size_t>(n - p), ' ');
+    } else if (p > n) {
+        *wrapped = true;
+        out.push_back('\n');
+        if (n > 1) out.append(static_cast<size_t>(n - 1), ' ');
+    }
+    out += text;
+    return out;
+}
+
+namespace {
+
+report_device& device(run_state& st) {
+    if (!st.rep.device) throw die_error("the report sink is not open");
+    return *st.rep.device;
+}
+
+void write_lines(run_state& st, const std::string& text) {
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            device(st).line(std::string_view(text).substr(start));
+            return;
+        }
+        device(st).line(std::string_view(text).substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+}  // namespace
+
+void mesout_open(run_state& st) {
+    st.rep.rep_open = 1;
+    st.rep.rep_to_file = st.cond.rep_to_file;
+    if (st.rep.rep_to_file == 1)
+        st.rep.device = st.plat.open_report_file(st.opt.report_file);
+    else
+        st.rep.device = st.plat.open_printer("ＭＳ 明朝", 12.0f);
+}
+
+void mesout_print(run_state& st, std::string_view text) { device(st).line(text); }
+
+void mesout_print_blank(run_state& st) { device(st).line(""); }
+
+void mesout_print_at(run_state& st, int16_t n, std::string_view text) {
+    bool wrapped;
+    write_lines(st, tab_to("", n, text, &wrapped));
+}
+
+void mesout_print_at2(run_state& st, std::string_view text1, int16_t n, std::string_view text2) {
+    bool wrapped;
+    write_lines(st, tab_to(text1, n, text2, &wrapped));
+}
+
+void mesout_newpage(run_state& st) { device(st).newpage(); }
+
+void mesout_close(run_state& st) {
+    if (st.rep.rep_open != 1 || !st.rep.device) return;
+    auto dev = std::move(st.rep.device);
+    dev->close();
+}
+
+// ---- Report file ------------------------------------------------------------
+
+namespace {
+
+class cp932_file_device : public report_device {
+public:
+    explicit cp932_file_device(const std::string& path) : path_(path) {
+        f_.open(file_path(path), std::ios::binary | std::ios::trunc);
+        if (!f_) throw die_error("cannot create the report file " + path);
+    }
+    void line(std::string_view text) override {
+        auto bytes = utf8_to_cp932(text);
+        if (!bytes) {
+            // The data file's characters were checked as it was read: this
+            // is a text of the program's own.
+            const auto c = first_non_cp932(text);
+            throw die_error("the report line \"" + std::string(text) + "\" holds " +
+                            (c ? "the character " + describe_char(*c) : std::string("bytes")) +
+                            " that cannot be written in the Japanese code page (CP932) of the "
+                            "report");
+        }
+        f_ << *bytes << "\r\n";
+        if (!f_) throw die_error("cannot write the report file " + path_);
+    }
+    void newpage() override {}
+    void close() override {
+        f_.close();
+        if (f_.fail()) throw die_error("cannot write the report file " + path_);
+    }
+
+private:
+    std::string path_;
+    std::ofstream f_;
+};
+
+}  // namespace
+
+std::unique_ptr<report_device> open_cp932_file(const std::string& path) {
+    return std::make_unique<cp932_file_device>(path);
+}
+
+std::unique_ptr<report_device> platform::open_report_file(const std::string& path) {
+    return open_cp932_file(path);
+}
+
+std::unique_ptr<report_device> platform::open_printer(const std::string&, float) {
+    throw die_error("no printer is available (the report goes to the printer when rep_to_file "
+                    "is not 1)");
+}
+
+}  // namespace kanmo
