@@ -149,7 +149,7 @@ TEST(SolutionRun, ImpossibleNetworksEndWithTheError) {
         {"water that cannot reach node 1", stuck,
          "   警告   ********** 節点 D の流量が節点 1 に届きません **********"},
         {"a loop that cannot converge", endless,
-         "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜0.00009｜ **********"},
+         "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜9E-05｜ **********"},
     };
     for (const row& r : rows) {
         whole_run w{r.d};

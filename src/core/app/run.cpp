@@ -40,7 +40,7 @@ namespace {
 // reads the data file (then the last field read says where the file went
 // wrong).
 struct run_point {
-    const char* stage = "the run driver";
+    const char* stage = "starting the run";
     bool reading = false;
 };
 
@@ -53,10 +53,12 @@ void run_stages(run_state& st, run_point& at) {
     mesout_blank(st);
     mesout_line(st, "                          計算開始時間  ＝  " + st.plat.time_text());
     mesout_blank(st);
+    at.stage = "";  // the cause names the data file itself
     if (st.opt.data_bytes)
         st.in.open_bytes(st.data_file, *st.opt.data_bytes);
     else
         st.in.open(st.data_file);
+    at.stage = "starting the run";
     ask_continue(st);
     st.start_time = st.plat.time_text();
     st.plat.yield_events();
@@ -73,7 +75,7 @@ void run_stages(run_state& st, run_point& at) {
     read_conditions_2(st);
     stage("domestic demand conditions", true);
     read_demand_conditions(st);
-    stage("the run driver", false);
+    stage("starting the run", false);
     if (st.cond.echo_input == 1) ask_continue(st);
     stage("creating the shared tables", false);
     create_shared_tables(st);
@@ -107,7 +109,7 @@ void run_stages(run_state& st, run_point& at) {
 std::string located(const run_state& st, const run_point& at, const std::string& cause) {
     const std::string& file = st.in.name();
     if (!file.empty() && cause.compare(0, file.size() + 1, file + ":") == 0) return cause;
-    std::string s = std::string(at.stage) + ": " + cause;
+    std::string s = *at.stage ? std::string(at.stage) + ": " + cause : cause;
     if (at.reading && st.in.is_open() && st.in.line() > 0)
         s += " (after " + file + ":" + std::to_string(st.in.line()) + ": field " +
              std::to_string(st.in.field()) + ")";
@@ -129,31 +131,23 @@ run_outcome run_calc(run_state& st) {
     } catch (const std::bad_alloc&) {
         out.status = run_status::failed;
         out.cause = located(st, at, "out of memory");
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
+        // A library failure carries a developer's text: the user gets the
+        // stage instead.
         out.status = run_status::failed;
-        out.cause = located(st, at, e.what());
+        out.cause = located(st, at, "the run failed unexpectedly");
     }
     if (out.status == run_status::failed) {
+        // Closing the report sink after the failure may fail as well; its
+        // cause is added unless it only repeats the one already given.
         try {
             die_error_end(st);
         } catch (const die_error& e) {
-            out.cause += "; " + e.cause();
+            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "; " + e.cause();
         }
     }
     st.in.close();
     return out;
-}
-
-// Finish: the start and finish times, the closing message, the files closed.
-void finish_run(run_state& st) {
-    for (int i = 0; i < 4; ++i) mesout_blank(st);
-    mesout_line(st, "         計算開始時間   =  " + st.start_time);
-    mesout_blank(st);
-    mesout_line(st, "         計算終了時間   =  " + st.plat.time_text());
-    for (int i = 0; i < 16; ++i) mesout_blank(st);
-    say_done(st);
-    st.in.close();
-    mesout_close(st);
 }
 
 }  // namespace kanmo

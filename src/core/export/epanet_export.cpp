@@ -68,7 +68,7 @@ public:
         for (int k = 2;; ++k) {
             std::string id = fallback + "_" + std::to_string(k);
             if (id.size() > k_max_id)
-                id = "X" + std::to_string(taken_.size()) + "_" + std::to_string(k);
+                id = std::string(1, 'X').append(std::to_string(taken_.size())) + "_" + std::to_string(k);
             if (taken_.insert(id).second) return id;
         }
     }
@@ -117,7 +117,7 @@ std::string epanet_safe_id(const std::string& name, int row) {
             lost = true;
         }
     }
-    if (lost || id.empty()) return "N" + std::to_string(row);
+    if (lost || id.empty()) return std::string(1, 'N').append(std::to_string(row));
     if (id.size() > k_max_id) id.resize(k_max_id);
     return id;
 }
@@ -219,7 +219,7 @@ epanet_file epanet_inp(const epanet_model& m) {
         const epanet_pipe& p = m.pipes[k];
         std::string want = f.node_id[p.from] + "-" + f.node_id[p.to];
         if (want.size() > k_max_id) want.clear();
-        f.pipe_id[k] = link_ids.take(want, "S" + std::to_string(p.sect));
+        f.pipe_id[k] = link_ids.take(want, std::string(1, 'S').append(std::to_string(p.sect)));
     }
 
     // ---- Title and notes ----------------------------------------------------

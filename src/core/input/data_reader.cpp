@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -25,10 +26,24 @@ std::string quoted_for_message(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 void data_reader::open(const std::string& path) {
-    std::ifstream f(file_path(path), std::ios::binary);
-    if (!f) throw die_error("cannot open the data file " + path + " (missing or unreadable)");
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) throw die_error("cannot read the data file " + path);
+    const std::filesystem::path p = file_path(path);
+    std::error_code ec;
+    const auto kind = std::filesystem::status(p, ec).type();
+    if (kind == std::filesystem::file_type::not_found)
+        throw die_error("cannot open the data file " + path + ": there is no such file");
+    if (kind == std::filesystem::file_type::directory)
+        throw die_error("cannot open the data file " + path + ": it is a folder, not a file");
+    std::ifstream f(p, std::ios::binary);
+    if (!f)
+        throw die_error("cannot open the data file " + path +
+                        ": it cannot be read (no permission, or held by another program)");
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        f.setstate(std::ios::badbit);
+    }
+    if (f.bad()) throw die_error("cannot read the data file " + path + ": reading it failed");
     open_bytes(path, std::move(bytes));
 }
 

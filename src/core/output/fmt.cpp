@@ -18,7 +18,7 @@ struct decimal {
 decimal to_decimal(double mag, int significant) {
     decimal d;
     if (mag == 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return d;
     }
@@ -52,7 +52,7 @@ std::string scaled_round(const decimal& d, int decimals) {
         n.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
     const bool up = keep < static_cast<int>(d.digits.size()) &&
                     d.digits[static_cast<size_t>(keep)] >= '5';
-    if (n.empty()) n = "0";
+    if (n.empty()) n.assign(1, '0');
     if (up) {
         int i = static_cast<int>(n.size()) - 1;
         while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
@@ -131,7 +131,7 @@ std::string plain_text(double mag_signed, int max_sig, bool is_float) {
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     const int exp10 = d.point - 1;
     std::string out = negative ? "-" : "";
-    if (exp10 >= max_sig || exp10 < -5) {
+    if (exp10 >= max_sig || exp10 < -4) {
         out.push_back(d.digits[0]);
         if (d.digits.size() > 1) {
             out.push_back('.');

@@ -74,6 +74,11 @@ TEST(NumText, ShortestDecimalForm) {
     EXPECT_EQ(num_text(1234567.0f), "1234567");
     EXPECT_EQ(num_text(12345678.0f), "1.234568E+07");
     EXPECT_EQ(num_text(1e20f), "1E+20");
+    // The exponent form starts below 1E-04, as C's %G does.
+    EXPECT_EQ(num_text(0.0001f), "0.0001");
+    EXPECT_EQ(num_text(0.00009f), "9E-05");
+    EXPECT_EQ(num_text(-0.000012345f), "-1.2345E-05");
+    EXPECT_EQ(num_text(0.00009), "9E-05");
     EXPECT_EQ(num_text(0.001302f), "0.001302");
     EXPECT_EQ(num_text(0.1), "0.1");
     EXPECT_EQ(num_text(1.0 / 3.0), "0.333333333333333");

@@ -30,7 +30,7 @@ void route_title_block(run_state& st, const route_form& f) {
                      "                                       ********* 水　理　計　算　書 ********** "
                      "事業名 : " +
                          st.title,
-                     128, "P" + num_text(st.sheet_page));
+                     128, std::string(1, 'P').append(num_text(st.sheet_page)));
     mesout_print(st, blanks(90) + current_case_name(st));
     mesout_print_blank(st);
     if (f.types) {
