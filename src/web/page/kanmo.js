@@ -120,13 +120,17 @@
 
   // The program's own box: style 0 has one button "ＯＫ", style 4 "はい" and
   // "いいえ".  Resolves to 6 for the first button, 7 for the second.
+  let waitedMs = 0; // time the run spent waiting for answers
+  let boxesShown = 0;
   function msgShow(text, style, title) {
+    const shownAt = performance.now();
     return new Promise((resolve) => {
       const cover = document.createElement("div");
       cover.id = "modal-cover";
       const box = document.createElement("div");
       box.className = "dialog";
       box.id = "message_box";
+      box.dataset.seq = String(++boxesShown);
       box.setAttribute("role", "dialog");
       box.setAttribute("aria-modal", "true");
       box.innerHTML =
@@ -166,6 +170,7 @@
         document.removeEventListener("keydown", onKey, true);
         box.remove();
         cover.remove();
+        waitedMs += performance.now() - shownAt;
         resolve(answer);
       };
       // Escape would close the box without a button: the run waits for one.
@@ -412,6 +417,8 @@
     let status = 1;
     let cause = "";
     let ptr = 0;
+    waitedMs = 0;
+    const startedAt = performance.now();
     try {
       const file = dataFile;
       const bytes = file ? new Uint8Array(await file.arrayBuffer()) : new Uint8Array(0);
@@ -431,6 +438,8 @@
     } finally {
       if (ptr) kanmo._free(ptr);
     }
+    // The run's own time, without the time its questions waited.
+    document.body.dataset.runMs = (performance.now() - startedAt - waitedMs).toFixed(1);
     if (status === 0) showCompleted();
     else if (status === 1) showFailed(cause);
     if (cause) console.error("kanmo: error: " + cause);
