@@ -362,6 +362,22 @@ for (const file of [files[0], ...files.filter((f) => /REPORTS_A/i.test(f))]) {
   console.log("ok no file chosen");
 }
 
+// ヘルプ > 利用者の手引き opens the manual the page carries, in a new tab.
+if (args.manual) {
+  const want = /<title>([^<]*)<\/title>/.exec(fs.readFileSync(args.manual, "utf8"))[1];
+  const opened = new Promise((resolve) => browser.once("targetcreated", resolve));
+  await menu(page, "hmenu", "hmenu_manual");
+  const target = await opened;
+  const manual = await target.page();
+  manual.on("request", (r) => {
+    if (!/^(file|data|blob):/.test(r.url())) offsite.push(r.url());
+  });
+  await manual.waitForFunction((t) => document.title === t && document.body.innerText.length > 1000, {}, want);
+  expect(/^blob:/.test(manual.url()), "the manual opens from the page itself");
+  await manual.close();
+  console.log("ok the manual: " + want);
+}
+
 if (args.screenshot) {
   await chooseFile(page, files[0]);
   await runInPage(page);
