@@ -9,6 +9,7 @@
 //                       [--screenshot docs/web-after-run.png] [--timing]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -142,10 +143,10 @@ const browserCdp = await browser.target().createCDPSession();
 const pageUrl = pathToFileURL(path.resolve(args.page)).href + "?fixed-time=" + CLOCK;
 const offsite = [];
 
-async function openPage() {
+async function openPage(url = pageUrl) {
   const page = await browser.newPage();
   page.on("request", (r) => {
-    if (!/^(file|data|blob):/.test(r.url())) offsite.push(r.url());
+    if (!/^(file|data|blob):/.test(r.url()) && r.url() !== url) offsite.push(r.url());
   });
   page.on("pageerror", (e) => {
     failures++;
@@ -159,7 +160,7 @@ async function openPage() {
       window.printCalls += 1;
     };
   });
-  await page.goto(pageUrl);
+  await page.goto(url);
   await page.waitForSelector("body[data-state=idle]", { timeout: 60000 });
   return page;
 }
@@ -360,6 +361,26 @@ for (const file of [files[0], ...files.filter((f) => /REPORTS_A/i.test(f))]) {
   expect(/KGA\.DAT/.test(got.cause), "no file chosen: the cause names KGA.DAT");
   await fresh.close();
   console.log("ok no file chosen");
+}
+
+// The same file from a plain static web server.
+{
+  const html = fs.readFileSync(args.page);
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    res.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/kanmo.html?fixed-time=${CLOCK}`;
+  const served = await openPage(url);
+  const want = cliRun(files[0]);
+  await chooseFile(served, files[0]);
+  const got = await runInPage(served);
+  expectSameRun(got, want, "from a web server");
+  expect(got.download && (await download(served)).equals(want.report), "from a web server: the report");
+  await served.close();
+  server.close();
+  console.log("ok from a web server");
 }
 
 // ヘルプ > 利用者の手引き opens the manual the page carries, in a new tab.
