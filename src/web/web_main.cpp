@@ -14,11 +14,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/platform.h"
 #include "app/run.h"
 #include "data/die_error.h"
 #include "data/run_state.h"
+#include "export/network_picture.h"
 #include "output/cp932.h"
 
 // ---- the page's side (src/web/page/kanmo.js, reached as Module.ui) ---------
@@ -144,6 +146,12 @@ private:
 
 std::string last_cause;
 
+// The network picture's cases of the last run, kept until the next run for
+// the page's 管網図 view, and the SVG text last handed to the page.
+std::unique_ptr<picture_capture> pictures;
+std::vector<int> picture_cases;
+std::string picture_text;
+
 }  // namespace
 
 }  // namespace kanmo::web
@@ -157,15 +165,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_run(const char* name, const char* byte
                                               int have_bytes, const char* fixed_time) {
     using namespace kanmo;
     web::web_platform plat(fixed_time);
+    web::pictures = std::make_unique<picture_capture>();
+    web::picture_cases.clear();
+    web::picture_text.clear();
     run_options opt;
     opt.data_file = name;
+    opt.observer = web::pictures.get();
     if (have_bytes) opt.data_bytes = std::string(bytes, static_cast<size_t>(len));
     run_state st(plat, std::move(opt));
     const run_outcome r = run_calc(st);
     web::last_cause = r.cause;
+    if (r.status == run_status::completed) web::picture_cases = web::pictures->cases();
+    else web::pictures.reset();
     return static_cast<int>(r.status);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kanmo_last_cause() {
     return kanmo::web::last_cause.c_str();
+}
+
+// The load cases the last completed run can draw (none after a run that did
+// not complete): kanmo_picture_case_count() of them, the i-th (from 0) being
+// kanmo_picture_case(i).
+extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_picture_case_count() {
+    return static_cast<int>(kanmo::web::picture_cases.size());
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_picture_case(int i) {
+    const auto& cases = kanmo::web::picture_cases;
+    return i >= 0 && i < static_cast<int>(cases.size()) ? cases[static_cast<size_t>(i)] : 0;
+}
+
+// The network picture of load case n of the last completed run, as SVG text
+// (UTF-8; the same bytes as kanmo-cli --svg with --svg-case n); empty when
+// the run has no such case.  Valid until the next call or run.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kanmo_picture_svg(int n) {
+    using namespace kanmo::web;
+    picture_text = pictures ? kanmo::network_picture_svg(*pictures, n) : std::string();
+    return picture_text.c_str();
 }

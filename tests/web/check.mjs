@@ -7,6 +7,7 @@
 // usage: node check.mjs --page out/web/kanmo.html --cli build/src/cli/kanmo-cli
 //                       --examples examples --fixtures tests/fixtures
 //                       [--screenshot docs/web-after-run.png] [--timing]
+//                       [--picture-screenshot docs/web-picture.png]
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -233,14 +234,14 @@ async function runInPage(page, answers = []) {
 }
 
 let downloads = 0;
-async function download(page) {
+async function download(page, link = "#report-download", name = "出力結果.txt") {
   const dir = path.join(tmp, `download-${downloads++}`);
   fs.mkdirSync(dir);
   await browserCdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir });
-  await page.click("#report-download");
-  const file = path.join(dir, "出力結果.txt");
+  await page.click(link);
+  const file = path.join(dir, name);
   for (let i = 0; i < 600 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 50));
-  expect(fs.existsSync(file), "the report was downloaded as 出力結果.txt");
+  expect(fs.existsSync(file), `${link} was downloaded as ${name}`);
   return fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
 }
 
@@ -281,6 +282,80 @@ for (const file of files) {
     if (kind === "CP932" && file === files[0]) timings.push(got.runMs);
     console.log(`ok ${what}: ${got.log.length} log lines, report ${want.report.length} bytes`);
   }
+}
+
+// The 管網図 view of the example: beside the report after the run; hovering a
+// node or a pipe shows its row of the report's node or pipe table; the
+// downloaded SVG is kanmo-cli --svg's, byte for byte, for each case chosen;
+// printing it gives one A4 landscape page.
+{
+  const file = files[0];
+  const svgOf = (n) => {
+    const out = path.join(tmp, `cli-picture-${n}.svg`);
+    const r = cliRun(file, ["--svg", out, "--svg-case", String(n)]);
+    return { ...r, svg: fs.existsSync(out) ? fs.readFileSync(out) : null };
+  };
+  const want = svgOf(1);
+  expect(want.status === 0 && want.svg, "kanmo-cli --svg draws the example");
+  const reportText = new TextDecoder("shift_jis").decode(want.report).split("\r\n");
+  await chooseFile(page, file);
+  await runInPage(page);
+  expect(!!(await page.$("#kanmo-tab-picture")), "the 管網図 view is offered after the run");
+  expect(await page.$eval("#kanmo-picture-pane", (p) => p.hidden), "the report is shown first");
+  await page.click("#kanmo-tab-picture");
+  expect(await page.$eval("#kanmo-report-pane", (p) => p.hidden), "管網図: the report gives way");
+  await page.waitForSelector("#kanmo-picture-view svg.kanmo-picture", { visible: true });
+
+  const hover = async (sel, kind) => {
+    const items = await page.$$(`#kanmo-picture-view g.${kind}`);
+    let shown = 0;
+    for (const g of items) {
+      const row = await g.evaluate((e) => e.dataset.row);
+      if (!row.trim()) continue;
+      await g.hover();
+      const got = await page.$eval("#kanmo-picture-row", (p) => p.textContent);
+      const head = await page.$eval("#kanmo-picture-view svg", (s, k) => [s.dataset[k + "Columns"], s.dataset[k + "Units"]], kind);
+      expectEqual(got, [...head, row].join("\n"), `管網図: hovering a ${kind} shows its headings and row`);
+      expect(reportText.includes(row), `管網図: the ${kind} row "${row}" is a row of the report`);
+      expect(reportText.includes(head[0]), `管網図: the ${kind} headings are the report's`);
+      if (++shown === 3) break;
+    }
+    expect(shown > 0, `管網図: the example has ${kind}s with rows`);
+  };
+  await hover("#kanmo-picture-view", "node");
+  await hover("#kanmo-picture-view", "pipe");
+
+  const svg1 = await download(page, "#kanmo-picture-download", "管網図.svg");
+  expect(svg1.equals(want.svg), "管網図: the downloaded SVG is kanmo-cli --svg's, byte for byte");
+
+  const pagePdf = path.join(tmp, "page-picture.pdf");
+  await page.pdf({ path: pagePdf, preferCSSPageSize: true });
+  const info = execFileSync("pdfinfo", [pagePdf]).toString();
+  expectEqual((/Pages:\s+(\d+)/.exec(info) || [])[1], "1", "管網図: printed on one page");
+  expect(/Page size:\s+84[12](\.\d+)? x 59[45](\.\d+)? pts \(A4\)/.test(info), `管網図: an A4 landscape page (${/Page size:.*/.exec(info)})`);
+  const printed = execFileSync("pdftotext", [pagePdf, "-"]).toString();
+  expect(!printed.includes(reportText[0].trim() || "\u0000") || !reportText[0].trim(), "管網図: the printout holds no report");
+
+  const cases = await page.$$eval("#kanmo-picture-case option", (os) => os.map((o) => o.textContent));
+  expect(cases.length >= 2, `管網図: the example has several cases (${cases})`);
+  if (cases.length >= 2) {
+    const want2 = svgOf(2);
+    await page.select("#kanmo-picture-case", "1");
+    const caseNo = await page.$eval("#kanmo-picture-view svg", (s) => s.dataset.case);
+    expectEqual(caseNo, "2", "管網図: choosing the second case draws it");
+    const svg2 = await download(page, "#kanmo-picture-download", "管網図_2.svg");
+    expect(svg2.equals(want2.svg) && !svg2.equals(svg1), "管網図: case 2's SVG is kanmo-cli --svg-case 2's and not case 1's");
+  }
+  if (args["picture-screenshot"]) {
+    await page.select("#kanmo-picture-case", "0");
+    const node = (await page.$$("#kanmo-picture-view g.node"))[3];
+    await node.hover();
+    await (await page.$("#result")).screenshot({ path: args["picture-screenshot"] });
+    console.log("screenshot written to " + args["picture-screenshot"]);
+  }
+  await page.click("#kanmo-tab-report");
+  expect(!(await page.evaluate(() => document.body.classList.contains("print-picture"))), "the report view prints the report");
+  console.log(`ok 管網図: ${cases.length} cases, SVG ${want.svg.length} bytes`);
 }
 
 // いいえ at the first question: the run ends there, without a report.

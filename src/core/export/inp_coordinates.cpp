@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "export/decimal_text.h"
 #include "export/network_picture.h"
 
 namespace kanmo {
@@ -27,8 +28,7 @@ std::string shown(std::string_view s) {
 bool read_number(std::string_view s, double& v) {
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+    return parse_decimal(s, v) && std::isfinite(v);
 }
 
 std::string upper(std::string s) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/decimal_text.h"
 #include "export/picture_labels.h"
 #include "export/picture_layout.h"
 #include "output/fmt.h"
@@ -33,10 +34,8 @@ const char* const k_band_text[6] = {"15 m 未満",           "15 m 以上 20 m �
 
 // A number in the page's units: one decimal, the same in every locale.
 std::string n1(double v) {
-    char buf[32];
     const double r = std::round(v * 10) / 10;
-    auto res = std::to_chars(buf, buf + sizeof buf, r == 0 ? 0.0 : r, std::chars_format::fixed, 1);
-    return std::string(buf, res.ptr);
+    return decimal_1(r == 0 ? 0.0 : r);
 }
 
 std::string pt(vec p) {
@@ -66,7 +65,7 @@ double pipe_width(float diam_m) {
 double printed(float v, const char* pattern) {
     double out = 0;
     const std::string s = trimmed(fmt_right(pattern, v));
-    std::from_chars(s.data(), s.data() + s.size(), out);
+    parse_decimal(s, out);
     return out;
 }
 

@@ -337,6 +337,131 @@
     $("print-root").replaceChildren();
     if (downloadUrl) URL.revokeObjectURL(downloadUrl);
     downloadUrl = null;
+    clearPicture();
+  }
+
+  // ---- the network picture (管網図) ---------------------------------------------
+
+  // The pictures of the last completed run, one per load case of the final
+  // pass, as the SVG text kanmo-cli --svg writes: [{no, name, svg}].
+  let pictures = [];
+  let pictureUrl = null;
+
+  function clearPicture() {
+    pictures = [];
+    if (pictureUrl) URL.revokeObjectURL(pictureUrl);
+    pictureUrl = null;
+    $("kanmo-picture-print").replaceChildren();
+    document.body.classList.remove("print-picture");
+  }
+
+  function loadPictures() {
+    pictures = [];
+    const n = kanmo._kanmo_picture_case_count();
+    for (let i = 0; i < n; i++) {
+      const no = kanmo._kanmo_picture_case(i);
+      const svg = kanmo.UTF8ToString(kanmo._kanmo_picture_svg(no));
+      if (!svg) continue;
+      const root = new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
+      pictures.push({ no, name: root.getAttribute("data-case-name") || "", svg });
+    }
+  }
+
+  // The picture shown in the page: without the XML declaration, and without
+  // its @page rule, which inside the page would apply to every printout.  The
+  // printout is the file itself (an image of its own, on its own page).
+  function inlineSvg(svg) {
+    return svg.replace(/^<\?xml[^>]*\?>\s*/, "").replace(/@page\s*\{[^}]*\}\s*/, "");
+  }
+
+  function showPicture(pane, index) {
+    const p = pictures[index];
+    const drawing = pane.querySelector("#kanmo-picture-view");
+    drawing.innerHTML = inlineSvg(p.svg);
+    $("kanmo-picture-row").textContent = "";
+    if (pictureUrl) URL.revokeObjectURL(pictureUrl);
+    pictureUrl = URL.createObjectURL(new Blob([p.svg], { type: "image/svg+xml" }));
+    const a = pane.querySelector("#kanmo-picture-download");
+    a.href = pictureUrl;
+    a.download = p.no === 1 ? "管網図.svg" : `管網図_${p.no}.svg`;
+    const img = document.createElement("img");
+    img.src = pictureUrl;
+    img.alt = "管網図";
+    $("kanmo-picture-print").replaceChildren(img);
+  }
+
+  // The 管網図 view: a case chooser, the download and print buttons, the
+  // picture, and under it the table row of the node or pipe under the mouse.
+  function picturePane() {
+    const pane = document.createElement("div");
+    pane.id = "kanmo-picture-pane";
+    const actions = document.createElement("div");
+    actions.className = "actions";
+    const label = document.createElement("label");
+    label.textContent = "ケース ";
+    const select = document.createElement("select");
+    select.id = "kanmo-picture-case";
+    pictures.forEach((p, i) => {
+      const o = document.createElement("option");
+      o.value = String(i);
+      o.textContent = `${p.no}  ${p.name}`;
+      select.appendChild(o);
+    });
+    label.appendChild(select);
+    const a = document.createElement("a");
+    a.id = "kanmo-picture-download";
+    a.textContent = "SVG で保存";
+    const b = document.createElement("button");
+    b.type = "button";
+    b.id = "kanmo-picture-printbtn";
+    b.textContent = "印刷";
+    b.addEventListener("click", () => window.print());
+    actions.append(label, a, b);
+    const drawing = document.createElement("div");
+    drawing.id = "kanmo-picture-view";
+    const row = document.createElement("pre");
+    row.id = "kanmo-picture-row";
+    drawing.addEventListener("mouseover", (e) => {
+      const g = e.target.closest("g.node, g.pipe");
+      const svg = drawing.querySelector("svg");
+      if (!g || !svg) return;
+      const kind = g.classList.contains("node") ? "node" : "pipe";
+      row.textContent = [svg.dataset[kind + "Columns"], svg.dataset[kind + "Units"], g.dataset.row].join("\n");
+      row.dataset.kind = kind;
+    });
+    select.addEventListener("change", () => showPicture(pane, Number(select.value)));
+    pane.append(actions, drawing, row);
+    showPicture(pane, 0);
+    return pane;
+  }
+
+  // The report and, after a completed run with a picture, the 管網図 view
+  // beside it, one shown at a time.  Printing follows the view shown.
+  function withViews(report) {
+    if (!pictures.length) return [report];
+    const tabs = document.createElement("div");
+    tabs.className = "views";
+    tabs.setAttribute("role", "tablist");
+    const panes = [report, picturePane()];
+    const names = ["出力結果", "管網図"];
+    const ids = ["kanmo-tab-report", "kanmo-tab-picture"];
+    const buttons = panes.map((pane, i) => {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.id = ids[i];
+      b.setAttribute("role", "tab");
+      b.textContent = names[i];
+      b.addEventListener("click", () => select(i));
+      tabs.appendChild(b);
+      return b;
+    });
+    const select = (k) => {
+      panes.forEach((pane, i) => (pane.hidden = i !== k));
+      buttons.forEach((b, i) => b.setAttribute("aria-selected", String(i === k)));
+      document.body.classList.toggle("print-picture", k === 1);
+    };
+    select(0);
+    return [tabs, ...panes];
   }
 
   function showCompleted() {
@@ -356,7 +481,10 @@
       const view = document.createElement("div");
       view.id = "report-view";
       for (const l of reportLines) view.appendChild(columnLine(l, "line"));
-      result.append(h, actions, view);
+      const pane = document.createElement("div");
+      pane.id = "kanmo-report-pane";
+      pane.append(h, actions, view);
+      result.append(...withViews(pane));
     } else if (printJob && printJob.closed) {
       const h = document.createElement("h2");
       h.textContent = "出力結果（印刷）";
@@ -373,7 +501,10 @@
       const copy = pages.cloneNode(true);
       copy.removeAttribute("id");
       $("print-root").appendChild(copy);
-      result.append(h, actions, pages);
+      const pane = document.createElement("div");
+      pane.id = "kanmo-report-pane";
+      pane.append(h, actions, pages);
+      result.append(...withViews(pane));
       // The desktop program sends the pages to the printer when the run
       // closes the report; here the browser's print dialog takes them.
       setTimeout(() => window.print(), 0);
@@ -440,7 +571,10 @@
     }
     // The run's own time, without the time its questions waited.
     document.body.dataset.runMs = (performance.now() - startedAt - waitedMs).toFixed(1);
-    if (status === 0) showCompleted();
+    if (status === 0) {
+      loadPictures();
+      showCompleted();
+    }
     else if (status === 1) showFailed(cause);
     if (cause) console.error("kanmo: error: " + cause);
     running = false;
