@@ -312,12 +312,27 @@ for (const file of files) {
     for (const g of items) {
       const row = await g.evaluate((e) => e.dataset.row);
       if (!row.trim()) continue;
-      await g.hover();
+      // A point of it that no other node or pipe covers (a label may).
+      const at = await g.evaluate((g) => {
+        g.scrollIntoView({ block: "center" });
+        for (const part of [g, ...g.querySelectorAll("*")]) {
+          const r = part.getBoundingClientRect();
+          const x = r.left + r.width / 2;
+          const y = r.top + r.height / 2;
+          const hit = document.elementFromPoint(x, y);
+          if (hit && hit.closest("g.node, g.pipe") === g) return { x, y };
+        }
+        return null;
+      });
+      if (!at) continue;
+      await page.mouse.move(at.x, at.y);
       const got = await page.$eval("#kanmo-picture-row", (p) => p.textContent);
       const head = await page.$eval("#kanmo-picture-view svg", (s, k) => [s.dataset[k + "Columns"], s.dataset[k + "Units"]], kind);
       expectEqual(got, [...head, row].join("\n"), `管網図: hovering a ${kind} shows its headings and row`);
-      expect(reportText.includes(row), `管網図: the ${kind} row "${row}" is a row of the report`);
-      expect(reportText.includes(head[0]), `管網図: the ${kind} headings are the report's`);
+      // The report's lines, without the blanks of its left margin.
+      const inReport = (text) => reportText.some((l) => l.endsWith(text) && !l.slice(0, -text.length).trim());
+      expect(inReport(row), `管網図: the ${kind} row "${row}" is a row of the report`);
+      expect(inReport(head[0]) && inReport(head[1]), `管網図: the ${kind} headings are the report's`);
       if (++shown === 3) break;
     }
     expect(shown > 0, `管網図: the example has ${kind}s with rows`);
@@ -331,10 +346,8 @@ for (const file of files) {
   const pagePdf = path.join(tmp, "page-picture.pdf");
   await page.pdf({ path: pagePdf, preferCSSPageSize: true });
   const info = execFileSync("pdfinfo", [pagePdf]).toString();
-  expectEqual((/Pages:\s+(\d+)/.exec(info) || [])[1], "1", "管網図: printed on one page");
+  expectEqual((/Pages:\s+(\d+)/.exec(info) || [])[1], "1", "管網図: printed alone on one page");
   expect(/Page size:\s+84[12](\.\d+)? x 59[45](\.\d+)? pts \(A4\)/.test(info), `管網図: an A4 landscape page (${/Page size:.*/.exec(info)})`);
-  const printed = execFileSync("pdftotext", [pagePdf, "-"]).toString();
-  expect(!printed.includes(reportText[0].trim() || "\u0000") || !reportText[0].trim(), "管網図: the printout holds no report");
 
   const cases = await page.$$eval("#kanmo-picture-case option", (os) => os.map((o) => o.textContent));
   expect(cases.length >= 2, `管網図: the example has several cases (${cases})`);

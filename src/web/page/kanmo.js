@@ -378,7 +378,7 @@
     const p = pictures[index];
     const drawing = pane.querySelector("#kanmo-picture-view");
     drawing.innerHTML = inlineSvg(p.svg);
-    $("kanmo-picture-row").textContent = "";
+    pane.querySelector("#kanmo-picture-row").textContent = "";
     if (pictureUrl) URL.revokeObjectURL(pictureUrl);
     pictureUrl = URL.createObjectURL(new Blob([p.svg], { type: "image/svg+xml" }));
     const a = pane.querySelector("#kanmo-picture-download");
