@@ -348,6 +348,8 @@ for (const file of files) {
   const info = execFileSync("pdfinfo", [pagePdf]).toString();
   expectEqual((/Pages:\s+(\d+)/.exec(info) || [])[1], "1", "管網図: printed alone on one page");
   expect(/Page size:\s+84[12](\.\d+)? x 59[45](\.\d+)? pts \(A4\)/.test(info), `管網図: an A4 landscape page (${/Page size:.*/.exec(info)})`);
+  const printed = execFileSync("pdftotext", [pagePdf, "-"]).toString();
+  expect(printed.includes("管網図") && printed.includes("KGA.DAT"), "管網図: the printed page is the picture");
 
   const cases = await page.$$eval("#kanmo-picture-case option", (os) => os.map((o) => o.textContent));
   expect(cases.length >= 2, `管網図: the example has several cases (${cases})`);
@@ -428,6 +430,10 @@ for (const file of [files[0], ...files.filter((f) => /REPORTS_A/i.test(f))]) {
   expect(got.printed && !got.download, `${what}: pages to print, no file`);
   await page.waitForFunction((n) => window.printCalls > n, {}, printCalls);
   printCalls = await page.evaluate(() => window.printCalls);
+  // To the 管網図 view and back: the report prints as before.
+  expect(!!(await page.$("#kanmo-tab-picture")), `${what}: the 管網図 view is offered`);
+  await page.click("#kanmo-tab-picture");
+  await page.click("#kanmo-tab-report");
   const pagePdf = path.join(tmp, `page-${path.basename(file)}.pdf`);
   await page.pdf({ path: pagePdf, preferCSSPageSize: true });
   const gotPages = pdfPages(pagePdf);
