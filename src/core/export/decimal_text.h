@@ -25,8 +25,8 @@ inline std::string decimal_1(double v) {
     return std::string(buf, res.ptr);
 #else
     const long long t = std::llround(v * 10);
-    const unsigned long long a = t < 0 ? 0ULL - static_cast<unsigned long long>(t)
-                                       : static_cast<unsigned long long>(t);
+    const unsigned long long a =
+        t < 0 ? 0ULL - static_cast<unsigned long long>(t) : static_cast<unsigned long long>(t);
     return (t < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
 #endif
 }
