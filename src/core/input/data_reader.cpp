@@ -1,5 +1,6 @@
 #include "input/data_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string_view>
 
+#include "app/file_path.h"
 #include "data/die_error.h"
 #include "output/cp932.h"
 
@@ -22,9 +26,7 @@ std::string quoted_for_message(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 void data_reader::open(const std::string& path) {
-    // The path is taken as UTF-8 text, whatever the platform's own encoding
-    // of file names.
-    const std::filesystem::path p(std::u8string(path.begin(), path.end()));
+    const std::filesystem::path p = file_path(path);
     std::error_code ec;
     const auto kind = std::filesystem::status(p, ec).type();
     if (kind == std::filesystem::file_type::not_found)
@@ -50,6 +52,15 @@ void data_reader::open_bytes(const std::string& name, std::string bytes) {
     raw_.clear();
     const size_t eof_mark = bytes.find('\x1A');
     if (eof_mark != std::string::npos) bytes.resize(eof_mark);
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(bom)) {
+        bytes.erase(0, bom.size());
+        utf8_ = true;
+    } else {
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        utf8_ = !ascii && is_valid_utf8(bytes);
+    }
     size_t start = 0;
     while (start < bytes.size()) {
         size_t nl = bytes.find('\n', start);
@@ -74,15 +85,33 @@ void data_reader::close() {
     raw_.clear();
 }
 
+void data_reader::fail_line(const std::string& cause) {
+    field_line_ = static_cast<int>(li_) + 1;
+    field_no_ = field_in_line_ + 1;
+    throw die_error(name_ + ":" + std::to_string(li_ + 1) + ": " + cause);
+}
+
 const std::string& data_reader::current_line() {
     if (!cur_decoded_) {
-        auto text = cp932_to_utf8(raw_[li_]);
-        if (!text) {
-            field_line_ = static_cast<int>(li_) + 1;
-            field_no_ = field_in_line_ + 1;
-            throw die_error(name_ + ":" + std::to_string(li_ + 1) +
-                            ": the line holds bytes that are not valid in the Japanese code "
-                            "page (CP932)");
+        const std::string& raw = raw_[li_];
+        std::optional<std::string> text;
+        if (!utf8_) {
+            text = cp932_to_utf8(raw);
+            if (!text)
+                fail_line(
+                    "the line holds bytes that are not valid in the Japanese code page (CP932)");
+        } else {
+            // Only a file with the byte-order mark can hold a line that is
+            // not UTF-8; any other file was taken as UTF-8 for being valid.
+            if (!is_valid_utf8(raw))
+                fail_line(
+                    "the line holds bytes that are not valid UTF-8 (the file starts with the "
+                    "UTF-8 byte-order mark)");
+            const auto bytes = utf8_to_cp932(raw);
+            if (!bytes)
+                fail_line("the character " + describe_char(first_non_cp932(raw).value_or(0xFFFD)) +
+                          " cannot be written in the Japanese code page (CP932) of the report");
+            text = cp932_to_utf8(*bytes);
         }
         cur_ = std::move(*text);
         cur_decoded_ = true;

@@ -8,9 +8,16 @@
 // whole decimal number (sign, digits, point, exponent) and nothing else:
 // anything else ends the run through die_error naming line and field.
 //
-// The file is in the Japanese code page (CP932); each line is decoded to
-// UTF-8 when the reading reaches it, so bytes that are not CP932 end the run
-// with that line named.  A byte 0x1A (the old end-of-file mark) ends the file.
+// A byte 0x1A (the old end-of-file mark) ends the file.  What stands before
+// it is UTF-8 when it starts with the UTF-8 byte-order mark (which is not
+// part of the first line), or when it holds bytes beyond ASCII and is valid
+// UTF-8 as a whole; anything else is the Japanese code page (CP932).  Each
+// line is decoded when the reading reaches it, so bytes that are not valid
+// in the file's encoding end the run with that line named.  A UTF-8 line
+// reads as the same line in CP932 would: every character goes through its
+// CP932 form (the wave dash U+301C reads as the full-width tilde U+FF5E, as
+// the CP932 file gives it), and a character that CP932 cannot hold ends the
+// run, naming the line and the character: the report is written in CP932.
 #pragma once
 
 #include <cstdint>
@@ -42,16 +49,20 @@ public:
     int line() const { return field_line_; }
     int field() const { return field_no_; }
     const std::string& name() const { return name_; }
+    // Whether the file was taken as UTF-8 (else CP932).
+    bool is_utf8() const { return utf8_; }
 
 private:
     std::string next_field(const char* what, bool* quoted);
     double parse_number(const std::string& text, bool quoted, const char* what);
     [[noreturn]] void fail(const std::string& expected, const std::string& found) const;
+    [[noreturn]] void fail_line(const std::string& cause);
     const std::string& current_line();
 
     std::string name_;
     bool open_ = false;
-    std::vector<std::string> raw_;  // lines as CP932 bytes, without line ends
+    bool utf8_ = false;             // the file is UTF-8, not CP932
+    std::vector<std::string> raw_;  // lines as the file's bytes, without line ends
     size_t li_ = 0;                 // line being read
     std::string cur_;               // that line in UTF-8
     bool cur_decoded_ = false;

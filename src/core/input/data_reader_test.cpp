@@ -109,5 +109,65 @@ TEST(DataReader, DecodesTheWindowsCodePage) {
     EXPECT_EQ(all_fields(r, 4), (std::vector<std::string>{"～", "－", "①", "\\"}));
 }
 
+// A file is UTF-8 when it starts with the byte-order mark, or when it holds
+// bytes beyond ASCII and is valid UTF-8 as a whole; otherwise CP932.
+TEST(DataReader, ReadsUtf8FilesAsTheirCp932Form) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct {
+        std::string bytes;
+        bool utf8;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"表題,Ａ１\r\n水理\r\n", true, {"表題", "Ａ１", "水理"}},
+        {bom + "表題,Ａ１\r\n水理\r\n", true, {"表題", "Ａ１", "水理"}},
+        {bom + "*,1\r\n", true, {"*", "1"}},  // the mark is not part of the first field
+        {"*,1\r\n", false, {"*", "1"}},
+        {test::to_cp932("表題,Ａ１\r\n水理\r\n"), false, {"表題", "Ａ１", "水理"}},
+        // Characters that have no code of their own read as the CP932 file
+        // saved from the same text gives them: wave dash, minus sign, yen.
+        {"〜,−,¥,～\r\n", true, {"～", "－", "\\", "～"}},
+        // Only what stands before the end mark 0x1A counts.
+        {"水\x1A\x81\x40", true, {"水"}},
+        {test::to_cp932("水") + "\x1A\xE6\xB0\xB4", false, {"水"}},
+    };
+    for (auto& c : cases) {
+        data_reader r;
+        r.open_bytes("T.DAT", c.bytes);
+        EXPECT_EQ(r.is_utf8(), c.utf8) << c.bytes;
+        EXPECT_EQ(all_fields(r, static_cast<int>(c.fields.size())), c.fields) << c.bytes;
+        EXPECT_THROW(r.read_text(), die_error) << c.bytes;  // nothing more
+    }
+}
+
+TEST(DataReader, Utf8ErrorsNameTheLine) {
+    struct {
+        std::string bytes;
+        int reads;  // fields read before the bad line
+        const char* cause;
+    } cases[] = {
+        {"1\r\n表題,😀\r\n", 1,
+         "T.DAT:2: the character \"😀\" (U+1F600) cannot be written in the Japanese code page "
+         "(CP932) of the report"},
+        {"*\r\n€100\r\n", 1,
+         "T.DAT:2: the character \"€\" (U+20AC) cannot be written in the Japanese code page "
+         "(CP932) of the report"},
+        // After the byte-order mark the file is UTF-8 whatever follows.
+        {"\xEF\xBB\xBF" "1\r\n2\r\n\x81\x40\r\n", 2,
+         "T.DAT:3: the line holds bytes that are not valid UTF-8 (the file starts with the UTF-8 "
+         "byte-order mark)"},
+        // Half-width katakana in CP932 can happen to be valid UTF-8 (ﾃｽ is
+        // C3 BD, UTF-8 for ý): UTF-8 wins, and ý has no CP932 form.
+        {test::to_cp932("ﾃｽ"), 0,
+         "T.DAT:1: the character \"ý\" (U+00FD) cannot be written in the Japanese code page "
+         "(CP932) of the report"},
+    };
+    for (auto& c : cases) {
+        data_reader r;
+        r.open_bytes("T.DAT", c.bytes);
+        for (int i = 0; i < c.reads; ++i) r.read_text();
+        EXPECT_EQ(test::die_cause([&] { r.read_text(); }), c.cause) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace kanmo

@@ -1,53 +1,190 @@
 #include "output/cp932.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace kanmo {
 
 namespace {
 
-std::optional<std::string> convert(const char* to, const char* from, std::string_view in) {
-    if (in.empty()) return std::string();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out;
-    std::vector<char> buf(in.size() * 4 + 16);
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    bool ok = true;
-    while (src_left > 0) {
-        char* dst = buf.data();
-        size_t dst_left = buf.size();
-        const size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-        out.append(buf.data(), buf.size() - dst_left);
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            ok = false;  // EILSEQ or EINVAL: invalid or incomplete sequence
-            break;
+#include "output/cp932_table.inc"
+
+struct encode_entry {
+    char32_t ch;
+    uint16_t code;
+};
+
+// Character -> code, sorted by character, made once from the decoding table.
+const std::vector<encode_entry>& encode_table() {
+    static const std::vector<encode_entry> table = [] {
+        std::vector<encode_entry> t;
+        for (unsigned b = 0; b < 256; ++b)
+            if (k_single[b] != 0xFFFF) t.push_back({k_single[b], static_cast<uint16_t>(b)});
+        for (unsigned lead = 0; lead < 256; ++lead) {
+            if (k_lead_row[lead] < 0) continue;
+            for (unsigned trail = k_trail_first; trail <= k_trail_last; ++trail) {
+                const uint16_t ch = k_double[k_lead_row[lead]][trail - k_trail_first];
+                if (ch != 0) t.push_back({ch, static_cast<uint16_t>(lead << 8 | trail)});
+            }
         }
+        // The codes went in ascending; of several codes for one character
+        // the highest is its form.
+        std::stable_sort(t.begin(), t.end(),
+                         [](const encode_entry& a, const encode_entry& b) { return a.ch < b.ch; });
+        std::vector<encode_entry> u;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (i + 1 == t.size() || t[i + 1].ch != t[i].ch) u.push_back(t[i]);
+        for (const encode_extra& x : k_encode_extra) {
+            auto it = std::lower_bound(u.begin(), u.end(), x.ch,
+                                       [](const encode_entry& e, char32_t c) { return e.ch < c; });
+            if (it != u.end() && it->ch == x.ch)
+                it->code = x.code;
+            else
+                u.insert(it, {x.ch, x.code});
+        }
+        return u;
+    }();
+    return table;
+}
+
+enum class form { none, nothing, code };
+
+form encode(char32_t c, uint16_t* code) {
+    if (c >= k_dropped_first && c <= k_dropped_last) return form::nothing;
+    const auto& t = encode_table();
+    auto it = std::lower_bound(t.begin(), t.end(), c,
+                               [](const encode_entry& e, char32_t ch) { return e.ch < ch; });
+    if (it == t.end() || it->ch != c) return form::none;
+    *code = it->code;
+    return form::code;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
-    if (ok) {
-        char* dst = buf.data();
-        size_t dst_left = buf.size();
-        if (iconv(cd, nullptr, nullptr, &dst, &dst_left) == static_cast<size_t>(-1)) ok = false;
-        out.append(buf.data(), buf.size() - dst_left);
+}
+
+// The character starting at text[i]: its length in bytes, 0 when the bytes
+// there are not valid UTF-8.
+size_t next_utf8(std::string_view text, size_t i, char32_t* c) {
+    const unsigned char b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+        *c = b0;
+        return 1;
     }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    return out;
+    size_t len;
+    char32_t min;
+    char32_t v;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, min = 0x80, v = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, min = 0x800, v = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, min = 0x10000, v = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < len) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (b & 0x3F);
+    }
+    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *c = v;
+    return len;
 }
 
 }  // namespace
 
 std::optional<std::string> cp932_to_utf8(std::string_view bytes) {
-    return convert("UTF-8", "CP932", bytes);
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (k_single[b] != 0xFFFF) {
+            append_utf8(out, k_single[b]);
+            ++i;
+            continue;
+        }
+        if (k_lead_row[b] < 0 || i + 1 == bytes.size()) return std::nullopt;
+        const unsigned trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (trail < k_trail_first || trail > k_trail_last) return std::nullopt;
+        const uint16_t c = k_double[k_lead_row[b]][trail - k_trail_first];
+        if (c == 0) return std::nullopt;
+        append_utf8(out, c);
+        i += 2;
+    }
+    return out;
 }
 
 std::optional<std::string> utf8_to_cp932(std::string_view text) {
-    return convert("CP932", "UTF-8", text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        const size_t len = next_utf8(text, i, &c);
+        if (len == 0) return std::nullopt;
+        i += len;
+        uint16_t code;
+        switch (encode(c, &code)) {
+            case form::none:
+                return std::nullopt;
+            case form::nothing:
+                break;
+            case form::code:
+                if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+                out.push_back(static_cast<char>(code & 0xFF));
+                break;
+        }
+    }
+    return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    char32_t c;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t len = next_utf8(bytes, i, &c);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::optional<char32_t> first_non_cp932(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        const size_t len = next_utf8(text, i, &c);
+        if (len == 0) return std::nullopt;
+        i += len;
+        uint16_t code;
+        if (encode(c, &code) == form::none) return c;
+    }
+    return std::nullopt;
+}
+
+std::string describe_char(char32_t c) {
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return number;
+    std::string s = "\"";
+    append_utf8(s, c);
+    return s + "\" (" + number + ")";
 }
 
 }  // namespace kanmo

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/file_path.h"
 #include "data/run_state.h"
 #include "output/cp932.h"
 
@@ -82,14 +83,20 @@ namespace {
 class cp932_file_device : public report_device {
 public:
     explicit cp932_file_device(const std::string& path) : path_(path) {
-        f_.open(path, std::ios::binary | std::ios::trunc);
+        f_.open(file_path(path), std::ios::binary | std::ios::trunc);
         if (!f_) throw die_error("cannot create the report file " + path);
     }
     void line(std::string_view text) override {
         auto bytes = utf8_to_cp932(text);
-        if (!bytes)
-            throw die_error("the report line cannot be written in the Japanese code page: " +
-                            std::string(text));
+        if (!bytes) {
+            // The data file's characters were checked as it was read: this
+            // is a text of the program's own.
+            const auto c = first_non_cp932(text);
+            throw die_error("the report line \"" + std::string(text) + "\" holds " +
+                            (c ? "the character " + describe_char(*c) : std::string("bytes")) +
+                            " that cannot be written in the Japanese code page (CP932) of the "
+                            "report");
+        }
         f_ << *bytes << "\r\n";
         if (!f_) throw die_error("cannot write the report file " + path_);
     }
