@@ -14,7 +14,7 @@
 namespace kanmo {
 namespace {
 
-std::string utf8_of(char32_t c) {
+[[maybe_unused]] std::string utf8_of(char32_t c) {  // for the iconv cross-check
     std::string s;
     if (c < 0x80) {
         s += static_cast<char>(c);
