@@ -212,6 +212,12 @@ TEST(Cp932, RandomTextsConvertAsIconv) {
     EXPECT_GT(valid, 1000);
 }
 
+#else
+
+// Where there is no glibc (the Windows build) there is nothing to compare
+// with; the table itself is the same on every platform.
+TEST(Cp932, ConvertsAsIconv) { GTEST_SKIP() << "the cross-check needs glibc's iconv"; }
+
 #endif
 
 }  // namespace
