@@ -127,6 +127,11 @@ TEST(RunDriver, AnErrorClosesTheReport) {
 // so once: whether the write fails during the reports (a long report) or
 // only when the file is closed at the end (a short one).
 TEST(RunDriver, FullDiskSaysItOnce) {
+#ifdef _WIN32
+    // Under Wine the Linux /dev/full shows through drive Z:, but not as a
+    // device a Windows program can link to.
+    GTEST_SKIP() << "Windows has no /dev/full";
+#endif
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const char* data : {"REPORTS_A.DAT", "REPORTS_B.DAT"}) {
         const std::string dir = test::make_temp_dir("full");
