@@ -1,0 +1,415 @@
+// kanmo.html in headless Chromium, driven as a user would: the data file
+// chosen through ファイル > ファイルを開く and the browser's file chooser, the
+// run started from 実行 > 計算開始, every question answered through the
+// message box's buttons, the report downloaded through the page's link.
+// Each run is compared with kanmo-cli on the same file.
+//
+// usage: node check.mjs --page out/web/kanmo.html --cli build/src/cli/kanmo-cli
+//                       --examples examples --fixtures tests/fixtures
+//                       [--screenshot docs/web-after-run.png] [--timing]
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const args = {};
+for (let i = 2; i < process.argv.length; i++) {
+  const a = process.argv[i];
+  if (a === "--timing") args.timing = true;
+  else args[a.replace(/^--/, "")] = process.argv[++i];
+}
+for (const need of ["page", "cli", "examples", "fixtures"]) {
+  if (!args[need]) {
+    console.error(`check.mjs: --${need} is required`);
+    process.exit(64);
+  }
+}
+const CLOCK = "12:00:00";
+const CONTINUE = "処理を続行しますか。";
+const DONE = "水理計算を終了します。";
+const ERROR = "エラーが起こったため水理計算を終了します。";
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "kanmo-web-"));
+
+let failures = 0;
+let checks = 0;
+function expect(ok, what) {
+  checks++;
+  if (!ok) {
+    failures++;
+    console.error("FAIL: " + what);
+  }
+}
+function expectEqual(got, want, what) {
+  const ok = JSON.stringify(got) === JSON.stringify(want);
+  if (!ok) {
+    const g = String(JSON.stringify(got));
+    const w = String(JSON.stringify(want));
+    let at = 0;
+    while (at < g.length && g[at] === w[at]) at++;
+    what += `\n  got:  …${g.slice(Math.max(0, at - 80), at + 120)}\n  want: …${w.slice(Math.max(0, at - 80), at + 120)}`;
+  }
+  expect(ok, what);
+}
+
+// ---- data files -------------------------------------------------------------
+
+function dataFiles() {
+  const files = [path.resolve(args.examples, "KGA.DAT")];
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.dat$/i.test(e.name)) files.push(p);
+    }
+  };
+  walk(path.resolve(args.fixtures));
+  return files;
+}
+
+function utf8Copy(file, dir) {
+  const out = path.join(dir, path.basename(file));
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(out, execFileSync("iconv", ["-f", "CP932", "-t", "UTF-8", file]));
+  return out;
+}
+
+// The same data with the report sent to the printer: the last field of the
+// first section (after the first "*" line) set to 0.
+function printerCopy(file, dir) {
+  const lines = fs.readFileSync(file).toString("latin1").split("\n");
+  const mark = lines.findIndex((l) => l.trim() === "*");
+  const first = lines[mark + 1];
+  const cr = first.endsWith("\r") ? "\r" : "";
+  const body = first.replace(/\r$/, "");
+  lines[mark + 1] = body.slice(0, body.lastIndexOf(",") + 1) + " 0" + cr;
+  fs.mkdirSync(dir, { recursive: true });
+  const out = path.join(dir, path.basename(file));
+  fs.writeFileSync(out, Buffer.from(lines.join("\n"), "latin1"));
+  return out;
+}
+
+// ---- the batch runner ----------------------------------------------------------
+
+let cliRuns = 0;
+function cliRun(file, extra = []) {
+  const work = path.join(tmp, `cli-${cliRuns++}`);
+  fs.mkdirSync(work);
+  const name = path.basename(file);
+  fs.copyFileSync(file, path.join(work, name));
+  const r = spawnSync(path.resolve(args.cli), ["--yes", "--fixed-time", CLOCK, ...extra, name], {
+    cwd: work,
+    maxBuffer: 64 << 20,
+  });
+  const report = path.join(work, "出力結果.txt");
+  const stderr = r.stderr.toString();
+  const prompts = [];
+  for (const l of stderr.split("\n")) {
+    const m = /^\[水理計算\] (\S+)/.exec(l);
+    if (m) prompts.push(m[1]);
+  }
+  const cause = (/^kanmo-cli: error: (.*)$/m.exec(stderr) || [])[1] || "";
+  const log = r.stdout.toString().split("\n");
+  log.pop(); // the last line's end
+  return {
+    status: r.status,
+    log,
+    prompts,
+    cause,
+    report: fs.existsSync(report) ? fs.readFileSync(report) : null,
+  };
+}
+
+// ---- the page ------------------------------------------------------------------
+
+const browser = await puppeteer.launch({
+  executablePath: args.chromium || "/usr/bin/chromium",
+  headless: true,
+  args: [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    `--user-data-dir=${path.join(tmp, "profile")}`,
+  ],
+  defaultViewport: { width: 1280, height: 1000 },
+});
+const browserCdp = await browser.target().createCDPSession();
+const pageUrl = pathToFileURL(path.resolve(args.page)).href + "?fixed-time=" + CLOCK;
+const offsite = [];
+
+async function openPage(url = pageUrl) {
+  const page = await browser.newPage();
+  page.on("request", (r) => {
+    if (!/^(file|data|blob):/.test(r.url()) && r.url() !== url) offsite.push(r.url());
+  });
+  page.on("pageerror", (e) => {
+    failures++;
+    console.error("FAIL: page error: " + e.message);
+  });
+  // Headless Chromium has no print dialog: window.print() would wait for
+  // ever.  The test counts the calls and prints with page.pdf() instead.
+  await page.evaluateOnNewDocument(() => {
+    window.printCalls = 0;
+    window.print = () => {
+      window.printCalls += 1;
+    };
+  });
+  await page.goto(url);
+  await page.waitForSelector("body[data-state=idle]", { timeout: 60000 });
+  return page;
+}
+
+async function menu(page, menuId, itemId) {
+  await page.click(`#${menuId} .menu-title`);
+  await page.click(`#${itemId}`);
+}
+
+async function chooseFile(page, file) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), menu(page, "fmenu", "fmenu_open")]);
+  await chooser.accept([file]);
+  await page.waitForFunction(
+    (name) => document.getElementById("Label1").textContent === "実行状況        " + name,
+    {},
+    path.basename(file)
+  );
+}
+
+// Starts the run from the menu and answers each question: `answers` holds
+// the button for each continue question in turn (はい once they run out).
+async function runInPage(page, answers = []) {
+  const prompts = [];
+  let seen = await page.evaluate(() => {
+    const b = document.getElementById("message_box");
+    return b ? Number(b.dataset.seq) : 0;
+  });
+  await menu(page, "emenu", "emenu_start");
+  await page.waitForSelector("body[data-state=running]");
+  for (;;) {
+    // The next box, or the end of the run.
+    const box = await page.waitForFunction(
+      (seen) => {
+        const b = document.getElementById("message_box");
+        if (b && Number(b.dataset.seq) > seen) return b;
+        return !b && document.body.dataset.state === "done" && "done";
+      },
+      { timeout: 120000, polling: "mutation" },
+      seen
+    );
+    const which = await box.evaluate((b) => (b === "done" ? "done" : b.querySelector("#Label").textContent));
+    if (which === "done") break;
+    prompts.push(which);
+    seen = await box.evaluate((b) => Number(b.dataset.seq));
+    const buttons = await page.$$eval("#message_box button:not([hidden])", (bs) => bs.map((b) => b.textContent));
+    if (which === CONTINUE) {
+      expectEqual(buttons, ["はい", "いいえ"], "the continue question's buttons");
+      const no = answers.length > 0 && answers.shift() === "いいえ";
+      await page.click(no ? "#Button2" : "#Button1");
+    } else {
+      expectEqual(buttons, ["ＯＫ"], `the buttons of "${which}"`);
+      await page.click("#Button1");
+    }
+  }
+  const state = await page.evaluate(() => {
+    const lst = document.getElementById("linelst");
+    return {
+      status: Number(document.body.dataset.status),
+      log: Array.from(lst.children, (l) => l.dataset.text),
+      scrollTop: lst.scrollTop,
+      scrollMax: lst.scrollHeight - lst.clientHeight,
+      cause: (document.getElementById("error-cause") || {}).textContent || "",
+      download: !!document.getElementById("report-download"),
+      printed: !!document.querySelector("#print-root .print-page"),
+      runMs: Number(document.body.dataset.runMs),
+      printCalls: window.printCalls,
+    };
+  });
+  return { ...state, prompts };
+}
+
+let downloads = 0;
+async function download(page) {
+  const dir = path.join(tmp, `download-${downloads++}`);
+  fs.mkdirSync(dir);
+  await browserCdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir });
+  await page.click("#report-download");
+  const file = path.join(dir, "出力結果.txt");
+  for (let i = 0; i < 600 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 50));
+  expect(fs.existsSync(file), "the report was downloaded as 出力結果.txt");
+  return fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+}
+
+function expectSameRun(got, want, what) {
+  expectEqual(got.status, want.status, `${what}: the run's status`);
+  expectEqual(got.prompts, want.prompts, `${what}: the message box texts`);
+  // The log list holds the newest 80 lines of the log.
+  expectEqual(got.log, want.log.slice(-80), `${what}: the log list`);
+  const lines = got.log.length;
+  if (lines > 23)
+    expectEqual(got.scrollTop, Math.min((Math.min(want.log.length, 80) - 24) * 20, got.scrollMax), `${what}: the log's scroll`);
+}
+
+// ---- the runs ------------------------------------------------------------------
+
+const page = await openPage();
+const files = dataFiles();
+const timings = [];
+
+// Every data file, and a UTF-8 copy of it, one run after the other in the same
+// page: each gives kanmo-cli's log, questions and report bytes.
+for (const file of files) {
+  const want = cliRun(file);
+  expect(want.status === 0 && want.report, `kanmo-cli completes ${file}`);
+  for (const [kind, f] of [
+    ["CP932", file],
+    ["UTF-8", utf8Copy(file, path.join(tmp, "utf8", String(files.indexOf(file))))],
+  ]) {
+    const what = `${path.relative(process.cwd(), file)} (${kind})`;
+    await chooseFile(page, f);
+    const got = await runInPage(page);
+    expectSameRun(got, want, what);
+    expect(got.download, `${what}: the report is offered for download`);
+    if (got.download) {
+      const bytes = await download(page);
+      expect(bytes.equals(want.report), `${what}: the downloaded report is kanmo-cli's, byte for byte`);
+    }
+    if (kind === "CP932" && file === files[0]) timings.push(got.runMs);
+    console.log(`ok ${what}: ${got.log.length} log lines, report ${want.report.length} bytes`);
+  }
+}
+
+// いいえ at the first question: the run ends there, without a report.
+{
+  await chooseFile(page, files[0]);
+  const got = await runInPage(page, ["いいえ"]);
+  expectEqual(got.status, 2, "いいえ at the first question ends the run");
+  expectEqual(got.prompts, [CONTINUE], "いいえ at the first question: no further box");
+  expect(!got.download && !got.printed, "いいえ at the first question: no report");
+  console.log("ok いいえ at the first question");
+}
+
+// A data error: the error message, the cause shown, no report.
+{
+  const dir = path.join(tmp, "bad");
+  fs.mkdirSync(dir);
+  const bad = path.join(dir, "KGA.DAT");
+  const text = fs.readFileSync(files[0]).toString("latin1");
+  const lines = text.split("\n");
+  const mark = lines.findIndex((l) => l.trim() === "*");
+  lines[mark + 1] = lines[mark + 1].replace(/^(\s*\d+\s*,\s*)\d+/, "$1x6");
+  fs.writeFileSync(bad, Buffer.from(lines.join("\n"), "latin1"));
+  const want = cliRun(bad);
+  expectEqual(want.status, 1, "kanmo-cli ends the broken file with an error");
+  await chooseFile(page, bad);
+  const got = await runInPage(page);
+  expectSameRun(got, want, "a data error");
+  expectEqual(got.prompts.at(-1), ERROR, "a data error ends with the error message");
+  expectEqual(got.cause, want.cause, "a data error: the page shows kanmo-cli's cause");
+  expect(!got.download && !got.printed, "a data error: no report");
+  console.log("ok a data error: " + got.cause);
+}
+
+// The printed report: the pages Chromium prints hold kanmo-cli --pdf's pages
+// and lines.
+function pdfPages(pdf) {
+  const text = execFileSync("pdftotext", ["-layout", pdf, "-"]).toString();
+  const pages = text.split("\f");
+  if (pages.length && pages.at(-1).trim() === "") pages.pop();
+  return pages.map((p) =>
+    p
+      .split("\n")
+      .map((l) => l.trim().replace(/\s+/g, " "))
+      .filter((l) => l)
+  );
+}
+let printCalls = 0;
+for (const file of [files[0], ...files.filter((f) => /REPORTS_A/i.test(f))]) {
+  const copy = printerCopy(file, path.join(tmp, "printer", path.basename(file, path.extname(file))));
+  const pdf = path.join(tmp, `cli-${path.basename(file)}.pdf`);
+  const want = cliRun(copy, ["--pdf", pdf]);
+  expectEqual(want.status, 0, `kanmo-cli --pdf completes the printer copy of ${file}`);
+  await chooseFile(page, copy);
+  const got = await runInPage(page);
+  const what = `${path.basename(file)} to the printer`;
+  expectSameRun(got, want, what);
+  expect(got.printed && !got.download, `${what}: pages to print, no file`);
+  await page.waitForFunction((n) => window.printCalls > n, {}, printCalls);
+  printCalls = await page.evaluate(() => window.printCalls);
+  const pagePdf = path.join(tmp, `page-${path.basename(file)}.pdf`);
+  await page.pdf({ path: pagePdf, preferCSSPageSize: true });
+  const gotPages = pdfPages(pagePdf);
+  const wantPages = pdfPages(pdf);
+  expectEqual(gotPages.length, wantPages.length, `${what}: the number of pages`);
+  for (let i = 0; i < Math.min(gotPages.length, wantPages.length); i++)
+    expectEqual(gotPages[i], wantPages[i], `${what}: the lines of page ${i + 1}`);
+  const size = execFileSync("pdfinfo", [pagePdf]).toString();
+  expect(/Page size:\s+84[12](\.\d+)? x 59[45](\.\d+)? pts \(A4\)/.test(size), `${what}: A4 landscape pages (${/Page size:.*/.exec(size)})`);
+  console.log(`ok ${what}: ${gotPages.length} pages`);
+}
+
+// No file chosen: the run looks for KGA.DAT, which the page does not have.
+{
+  const fresh = await openPage();
+  const got = await runInPage(fresh);
+  expectEqual(got.status, 1, "no file chosen: the run ends with an error");
+  expectEqual(got.prompts, [ERROR], "no file chosen: the error message only");
+  expect(/KGA\.DAT/.test(got.cause), "no file chosen: the cause names KGA.DAT");
+  await fresh.close();
+  console.log("ok no file chosen");
+}
+
+// The same file from a plain static web server.
+{
+  const html = fs.readFileSync(args.page);
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    res.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/kanmo.html?fixed-time=${CLOCK}`;
+  const served = await openPage(url);
+  const want = cliRun(files[0]);
+  await chooseFile(served, files[0]);
+  const got = await runInPage(served);
+  expectSameRun(got, want, "from a web server");
+  expect(got.download && (await download(served)).equals(want.report), "from a web server: the report");
+  await served.close();
+  server.close();
+  console.log("ok from a web server");
+}
+
+// ヘルプ > 利用者の手引き opens the manual the page carries, in a new tab.
+if (args.manual) {
+  const want = /<title>([^<]*)<\/title>/.exec(fs.readFileSync(args.manual, "utf8"))[1];
+  const opened = new Promise((resolve) => browser.once("targetcreated", resolve));
+  await menu(page, "hmenu", "hmenu_manual");
+  const target = await opened;
+  const manual = await target.page();
+  manual.on("request", (r) => {
+    if (!/^(file|data|blob):/.test(r.url())) offsite.push(r.url());
+  });
+  await manual.waitForFunction((t) => document.title === t && document.body.innerText.length > 1000, {}, want);
+  expect(/^blob:/.test(manual.url()), "the manual opens from the page itself");
+  await manual.close();
+  console.log("ok the manual: " + want);
+}
+
+if (args.screenshot) {
+  await chooseFile(page, files[0]);
+  await runInPage(page);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: args.screenshot });
+  console.log("screenshot written to " + args.screenshot);
+}
+
+expectEqual(offsite, [], "the page asks the network for nothing");
+if (args.timing) console.log(`timing: the example's run in the browser: ${timings.join(", ")} ms`);
+await browser.close();
+fs.rmSync(tmp, { recursive: true, force: true });
+console.log(`${checks - failures}/${checks} checks passed`);
+process.exit(failures ? 1 : 0);
