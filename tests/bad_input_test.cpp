@@ -8,13 +8,12 @@
 //     for a data-file error with its line and field.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "app/file_path.h"
 #include "app/run.h"
 #include "data/run_state.h"
 #include "test_support.h"
@@ -366,12 +365,12 @@ struct cli_result {
     std::string err;
 };
 
-cli_result run_cli(const std::string& dir) {
+[[maybe_unused]] cli_result run_cli(const std::string& dir) {
     const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI
                             "' --yes --fixed-time 12:00:00 </dev/null >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     cli_result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.status = test::exit_status(rc);
     r.err = test::read_file(dir + "/stderr.txt");
     return r;
 }
@@ -382,7 +381,7 @@ cli_result run_cli(const std::string& dir) {
 std::string prepare(const bad_row& r, const std::string& tag) {
     const std::string dir = test::make_temp_dir(tag);
     if (r.bytes) test::write_file(dir + "/KGA.DAT", *r.bytes);
-    if (r.block_report) fs::create_directory(dir + "/出力結果.txt");
+    if (r.block_report) fs::create_directory(file_path(dir + "/出力結果.txt"));
     return dir;
 }
 
@@ -426,26 +425,29 @@ TEST(BadInput, EveryRowEndsThroughDieError) {
         }
 
         if (r.block_report) {
-            EXPECT_TRUE(fs::is_directory(report));
+            EXPECT_TRUE(fs::is_directory(file_path(report)));
         } else if (r.report_file) {
             EXPECT_TRUE(mem.report_opened && mem.report_closed);
             std::string expected;
             for (const auto& line : mem.report) expected += test::to_cp932(line) + "\r\n";
-            ASSERT_TRUE(fs::exists(report));
+            ASSERT_TRUE(fs::exists(file_path(report)));
             EXPECT_EQ(test::read_file(report), expected);
         } else {
             EXPECT_FALSE(mem.report_opened);
-            EXPECT_FALSE(fs::exists(report));
+            EXPECT_FALSE(fs::exists(file_path(report)));
         }
 
-        // The batch runner on the same folder, with the default file names.
-        if (!r.block_report) fs::remove(report);
+        // The batch runner on the same folder, with the default file names
+        // (not in the Windows build: see KANMO_SKIP_WITHOUT_POSIX_SHELL).
+#ifndef _WIN32
+        if (!r.block_report) fs::remove(file_path(report));
         const cli_result c = run_cli(dir);
         EXPECT_EQ(c.status, r.status == run_status::failed ? 1 : 0) << c.err;
         if (r.status == run_status::failed) {
             EXPECT_NE(c.err.find("kanmo-cli: error: "), std::string::npos) << c.err;
             EXPECT_NE(c.err.find(r.cause), std::string::npos) << c.err;
         }
+#endif
     }
 }
 

@@ -4,7 +4,6 @@
 // from the pipe table, the devices' head changes from the route table; the
 // same run gives the same bytes; EPANET coordinates; kanmo-cli --svg.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -455,6 +454,7 @@ TEST(NetworkPicture, CoordinatesFromAnEpanetMap) {
 // kanmo-cli --svg: the picture of the wanted case, a case the data file does
 // not have, bad options and a bad coordinates file.
 TEST(NetworkPicture, BatchRunnerWritesThePicture) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
     const std::string dir = test::make_temp_dir("picture_cli");
     test::write_file(dir + "/KGA.DAT", fixture(KANMO_EXAMPLES "/KGA.DAT"));
     test::write_file(dir + "/part.inp", "[COORDINATES]\r\n 1  0  0\r\n 9  500  0\r\n");
@@ -482,7 +482,7 @@ TEST(NetworkPicture, BatchRunnerWritesThePicture) {
         const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI "' --yes " + c.args +
                                 " KGA.DAT </dev/null >stdout.txt 2>stderr.txt";
         const int rc = std::system(cmd.c_str());
-        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, c.status) << c.args;
+        EXPECT_EQ(test::exit_status(rc), c.status) << c.args;
         const std::string err = test::read_file(dir + "/stderr.txt");
         EXPECT_NE(err.find(c.err), std::string::npos) << c.args << "\n" << err;
     }

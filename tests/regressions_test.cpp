@@ -4,9 +4,11 @@
 // hang is reported for that file and the others still run.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -37,21 +39,41 @@ std::vector<fs::path> regression_files() {
     return files;
 }
 
+// Where the fault of a run is put in words.
+std::string fault_of(int status) {
+    switch (status) {
+    case static_cast<int>(run_status::completed):
+    case static_cast<int>(run_status::failed):
+        return "";
+    case static_cast<int>(run_status::declined):
+        return "declined, although every answer was はい";
+    default:
+        return "exit code " + std::to_string(10 + status) + " (a sanitizer report?)";
+    }
+}
+
+int run_one(const fs::path& file) {
+    test::scripted_platform p;
+    run_options o;
+    o.data_file = "KGA.DAT";
+    o.data_bytes = test::read_file(file.string());
+    run_state st(p, o);
+    return static_cast<int>(run_calc(st).status);
+}
+
+#ifdef _WIN32
+// Windows has no fork: the file runs in this process, so a crash ends the
+// whole test program and a hang is caught by the time limit of the script
+// that runs it (scripts/test-windows).
+std::string run_in_child(const fs::path& file) { return fault_of(run_one(file)); }
+#else
 // Runs one data file in a child: every question answered はい, the report in
 // memory.  The child's exit code is 10 + the run status (a sanitizer report
 // exits with 1).
 std::string run_in_child(const fs::path& file) {
     const pid_t pid = fork();
     if (pid < 0) return "fork failed";
-    if (pid == 0) {
-        test::scripted_platform p;
-        run_options o;
-        o.data_file = "KGA.DAT";
-        o.data_bytes = test::read_file(file.string());
-        run_state st(p, o);
-        const run_outcome r = run_calc(st);
-        _exit(10 + static_cast<int>(r.status));
-    }
+    if (pid == 0) _exit(10 + run_one(file));
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     for (;;) {
@@ -67,16 +89,9 @@ std::string run_in_child(const fs::path& file) {
     }
     if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
     if (!WIFEXITED(status)) return "ended abnormally";
-    switch (WEXITSTATUS(status)) {
-    case 10 + static_cast<int>(run_status::completed):
-    case 10 + static_cast<int>(run_status::failed):
-        return "";
-    case 10 + static_cast<int>(run_status::declined):
-        return "declined, although every answer was はい";
-    default:
-        return "exit code " + std::to_string(WEXITSTATUS(status)) + " (a sanitizer report?)";
-    }
+    return fault_of(WEXITSTATUS(status) - 10);
 }
+#endif
 
 TEST(Regressions, EveryFileEndsCompletedOrFailed) {
     const auto files = regression_files();

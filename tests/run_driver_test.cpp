@@ -3,11 +3,10 @@
 // exit statuses.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/file_path.h"
 #include "app/run.h"
 #include "data/run_state.h"
 #include "test_support.h"
@@ -41,7 +40,7 @@ TEST(RunDriver, MissingDataFileEndsWithHeaderAndNoReport) {
     EXPECT_EQ(p.all_lines, k_header);
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0], "エラーが起こったため水理計算を終了します。");
-    EXPECT_FALSE(fs::exists(o.report_file));
+    EXPECT_FALSE(fs::exists(file_path(o.report_file)));
 }
 
 // A data file that is not there, or is a folder, is named with what is wrong
@@ -67,7 +66,7 @@ TEST(RunDriver, UnopenableDataFileSaysWhyInPlainWords) {
         EXPECT_EQ(r.status, run_status::failed);
         EXPECT_NE(r.cause.find(c.cause), std::string::npos) << r.cause;
         EXPECT_EQ(r.cause.find("basic_"), std::string::npos) << r.cause;
-        EXPECT_FALSE(fs::exists(o.report_file));
+        EXPECT_FALSE(fs::exists(file_path(o.report_file)));
     }
 }
 
@@ -85,7 +84,7 @@ TEST(RunDriver, NoAtTheFirstQuestionReadsNothing) {
     EXPECT_EQ(r.status, run_status::declined);
     EXPECT_EQ(p.all_lines, k_header);  // no echo: nothing was read
     EXPECT_EQ(p.prompts, std::vector<std::string>{"処理を続行しますか。"});
-    EXPECT_FALSE(fs::exists(o.report_file));
+    EXPECT_FALSE(fs::exists(file_path(o.report_file)));
 }
 
 TEST(RunDriver, EndOfFileInsideASectionKeepsTheReportFile) {
@@ -102,7 +101,7 @@ TEST(RunDriver, EndOfFileInsideASectionKeepsTheReportFile) {
     const run_outcome r = run_calc(st);
     EXPECT_EQ(r.status, run_status::failed);
     EXPECT_NE(r.cause.find("ended"), std::string::npos) << r.cause;
-    EXPECT_TRUE(fs::exists(o.report_file));  // created after the first section, then closed
+    EXPECT_TRUE(fs::exists(file_path(o.report_file)));  // created after the first section, then closed
     EXPECT_EQ(p.prompts.back(), "エラーが起こったため水理計算を終了します。");
     // The echo of the first section reached the log before the failure.
     EXPECT_EQ(p.all_lines[k_header.size()],
@@ -128,6 +127,11 @@ TEST(RunDriver, AnErrorClosesTheReport) {
 // so once: whether the write fails during the reports (a long report) or
 // only when the file is closed at the end (a short one).
 TEST(RunDriver, FullDiskSaysItOnce) {
+#ifdef _WIN32
+    // Under Wine the Linux /dev/full shows through drive Z:, but not as a
+    // device a Windows program can link to.
+    GTEST_SKIP() << "Windows has no /dev/full";
+#endif
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const char* data : {"REPORTS_A.DAT", "REPORTS_B.DAT"}) {
         const std::string dir = test::make_temp_dir("full");
@@ -161,38 +165,41 @@ cli_result run_cli(const std::string& dir, const std::string& args, const std::s
                             " <stdin.txt >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     cli_result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.status = test::exit_status(rc);
     r.out = test::read_file(dir + "/stdout.txt");
     r.err = test::read_file(dir + "/stderr.txt");
     return r;
 }
 
 TEST(BatchRunner, EmptyFolderSaysWhichFileIsMissing) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
     const std::string dir = test::make_temp_dir("cli");
     cli_result r = run_cli(dir, "--yes --fixed-time 12:00:00", "");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("KGA.DAT"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("水道プログラム"), std::string::npos);
     EXPECT_NE(r.out.find("計算開始時間  ＝  12:00:00"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir + "/出力結果.txt"));
+    EXPECT_FALSE(fs::exists(file_path(dir + "/出力結果.txt")));
 }
 
 TEST(BatchRunner, AnswersFromStdin) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
     const std::string dir = test::make_temp_dir("cli");
     test::write_file(dir + "/A.DAT", test::to_cp932("*\r\n0,3,1,1,0,0,0,0,0,1,0,1\r\n"));
     // いいえ at the first question: exit 2 before any section is read.
     cli_result no = run_cli(dir, "A.DAT", "n\n");
     EXPECT_EQ(no.status, 2) << no.err;
     EXPECT_EQ(no.out.find("管"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir + "/出力結果.txt"));
+    EXPECT_FALSE(fs::exists(file_path(dir + "/出力結果.txt")));
     // An empty line is はい; the end of input goes on as a closed box.
     cli_result yes = run_cli(dir, "A.DAT", "\n");
     EXPECT_EQ(yes.status, 1);  // the file ends after section 1
     EXPECT_NE(yes.out.find("    管    パ"), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir + "/出力結果.txt"));
+    EXPECT_TRUE(fs::exists(file_path(dir + "/出力結果.txt")));
 }
 
 TEST(BatchRunner, Usage) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
     const std::string dir = test::make_temp_dir("cli");
     EXPECT_EQ(run_cli(dir, "--bogus", "").status, 64);
     EXPECT_EQ(run_cli(dir, "a b", "").status, 64);

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
+#include "app/file_path.h"
 #include "app/run.h"
 #include "data/run_state.h"
 #include "output/cp932.h"
@@ -114,6 +113,7 @@ TEST(Utf8Data, ACharacterWithoutCp932FormEndsTheRunBeforeTheReport) {
 // The batch runner on files in the folder: stdout and the report file are
 // the same for the example in CP932 and in UTF-8 with the byte-order mark.
 TEST(Utf8Data, BatchRunnerReadsAUtf8File) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
     const std::string cp932 = test::read_file(KANMO_EXAMPLES "/KGA.DAT");
     std::vector<std::string> out, report;
     for (const std::string& bytes : {cp932, k_bom + *cp932_to_utf8(cp932)}) {
@@ -122,7 +122,7 @@ TEST(Utf8Data, BatchRunnerReadsAUtf8File) {
         const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI
                                 "' --yes --fixed-time 12:00:00 KGA.DAT >stdout.txt 2>stderr.txt";
         const int rc = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << test::read_file(dir + "/stderr.txt");
+        ASSERT_EQ(test::exit_status(rc), 0) << test::read_file(dir + "/stderr.txt");
         out.push_back(test::read_file(dir + "/stdout.txt"));
         report.push_back(test::read_file(dir + "/出力結果.txt"));
     }

@@ -2,22 +2,22 @@
 #include "cli_picture.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "app/file_path.h"
 
 namespace kanmo {
 
 bool cli_picture::prepare() {
     if (coords_path.empty()) return true;
-    std::FILE* in = std::fopen(coords_path.c_str(), "rb");
+    std::ifstream in(file_path(coords_path), std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "kanmo-cli: --coordinates: cannot read %s\n", coords_path.c_str());
         return false;
     }
-    std::string text;
-    char buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, got);
-    std::fclose(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     coords = read_inp_coordinates(text, coords_path);
     if (!coords.error.empty()) {
         std::fprintf(stderr, "kanmo-cli: --coordinates: %s\n", coords.error.c_str());
@@ -36,10 +36,10 @@ int cli_picture::write(int n_case) const {
         return 64;
     }
     const picture_svg svg = network_picture_svg(*m, coords_path.empty() ? nullptr : &coords);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    bool ok = out && std::fwrite(svg.text.data(), 1, svg.text.size(), out) == svg.text.size();
-    if (out && std::fclose(out) != 0) ok = false;
-    if (!ok) {
+    std::ofstream out(file_path(path), std::ios::binary | std::ios::trunc);
+    out.write(svg.text.data(), static_cast<std::streamsize>(svg.text.size()));
+    out.close();
+    if (!out) {
         std::fprintf(stderr, "kanmo-cli: --svg: cannot write %s\n", path.c_str());
         return 1;
     }

@@ -6,6 +6,9 @@
 #ifdef KANMO_HAVE_QT_PRINT
 #include "qt_print.h"
 #endif
+#ifdef _WIN32
+#include "windows_console.h"
+#endif
 
 namespace kanmo {
 
@@ -34,6 +37,9 @@ std::optional<int> cli_platform::msg_show(const std::string& text, int style,
             return std::nullopt;  // as when the box is closed without a button
         }
         std::string a(buf);
+#ifdef _WIN32
+        a = win::stdin_line_to_utf8(a);
+#endif
         while (!a.empty() && (a.back() == '\n' || a.back() == '\r' || a.back() == ' '))
             a.pop_back();
         if (a.empty() || a == "y" || a == "Y" || a == "yes" || a == "はい") return 6;
@@ -45,7 +51,11 @@ std::string cli_platform::time_text() {
     if (!fixed_time.empty()) return fixed_time;
     std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
     localtime_r(&t, &tm);
+#endif
     char buf[16];
     std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
     return buf;

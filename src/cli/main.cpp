@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/file_path.h"
 #include "app/run.h"
 #include "cli_picture.h"
 #include "cli_platform.h"
@@ -13,6 +15,9 @@
 
 #ifdef KANMO_HAVE_QT_PRINT
 #include "qt_print.h"
+#endif
+#ifdef _WIN32
+#include "windows_console.h"
 #endif
 
 namespace {
@@ -68,10 +73,10 @@ bool cli_write_epanet(const epanet_capture& capture, const std::string& path, in
         return false;
     }
     const epanet_file f = epanet_inp(capture.model());
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    bool ok = out && std::fwrite(f.text.data(), 1, f.text.size(), out) == f.text.size();
-    if (out && std::fclose(out) != 0) ok = false;
-    if (!ok) {
+    std::ofstream out(file_path(path), std::ios::binary | std::ios::trunc);
+    out.write(f.text.data(), static_cast<std::streamsize>(f.text.size()));
+    out.close();
+    if (!out) {
         std::fprintf(stderr, "kanmo-cli: --epanet: cannot write %s\n", path.c_str());
         return false;
     }
@@ -85,6 +90,12 @@ bool cli_write_epanet(const epanet_capture& capture, const std::string& path, in
 }  // namespace kanmo
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    kanmo::win::console_session console;
+    kanmo::win::utf8_args args;
+    argc = args.argc();
+    argv = args.argv();
+#endif
 #ifdef KANMO_HAVE_QT_PRINT
     // Qt, when --pdf brought it in, is let go after everything else.
     struct qt_release {
@@ -113,6 +124,12 @@ int main(int argc, char** argv) {
             }
             plat.fixed_time = argv[++i];
         } else if (a == "--pdf") {
+#ifdef _WIN32
+            std::fprintf(stderr,
+                         "kanmo-cli: --pdf is not available on Windows: print the report "
+                         "file 出力結果.txt instead\n");
+            return k_exit_usage;
+#endif
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "kanmo-cli: --pdf needs a file name\n");
                 usage(stderr);
@@ -202,9 +219,10 @@ int main(int argc, char** argv) {
         }
         if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
             std::error_code ec;
-            auto p = std::filesystem::absolute(opt.report_file, ec);
+            auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
+            const std::u8string shown = p.u8string();
             std::fprintf(stderr, "kanmo-cli: report written to %s\n",
-                         (ec ? opt.report_file : p.string()).c_str());
+                         (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
         }
         return 0;
     case kanmo::run_status::declined:

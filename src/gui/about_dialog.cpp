@@ -25,9 +25,13 @@ namespace kanmo::gui {
 QString app_title() { return QStringLiteral(KANMO_APP_TITLE); }
 
 QStringList about_dialog::sysinfo_programs() {
+#ifdef Q_OS_WIN
+    return {QStringLiteral("msinfo32")};
+#else
     return {QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
             QStringLiteral("gnome-system-monitor"), QStringLiteral("mate-system-monitor"),
             QStringLiteral("xfce4-taskmanager")};
+#endif
 }
 
 about_dialog::about_dialog(QWidget* parent)
@@ -106,6 +110,8 @@ about_dialog::about_dialog(QWidget* parent)
 
 void about_dialog::start_sysinfo() {
     for (const QString& name : sysinfo_programs()) {
+        // Looks along PATH with the system's own separator and, on Windows,
+        // the endings of PATHEXT (msinfo32.exe).
         const QString path = QStandardPaths::findExecutable(name);
         if (path.isEmpty()) continue;
         if (QProcess::startDetached(path, {})) return;

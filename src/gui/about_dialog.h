@@ -16,9 +16,9 @@ class about_dialog : public QDialog {
 public:
     explicit about_dialog(QWidget* parent = nullptr);
 
-    // System-information programs that Linux desktops ship, tried in this
-    // order on PATH: HardInfo, KDE's Info Center, the GNOME, MATE and Xfce
-    // system monitors.
+    // System-information programs, tried in this order on PATH: on Linux
+    // those the desktops ship (HardInfo, KDE's Info Center, the GNOME, MATE
+    // and Xfce system monitors), on Windows its System Information.
     static QStringList sysinfo_programs();
 
 public slots:

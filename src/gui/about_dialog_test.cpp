@@ -1,6 +1,7 @@
 // The version dialog: its texts, Enter and Escape, and the
 // system-information button with and without such a program on PATH.
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,7 +109,8 @@ void about_dialog_test::sysinfo_found_is_started() {
     f.write(QStringLiteral("#!/bin/sh\necho started > '%1'\n").arg(marker).toLocal8Bit());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    path_override path(bin.path() + QStringLiteral(":/bin:/usr/bin"));
+    path_override path(bin.path() + QDir::listSeparator() + QStringLiteral("/bin") +
+                       QDir::listSeparator() + QStringLiteral("/usr/bin"));
     about_dialog dlg;
     bool box_shown = false;
     modal_answerer answerer([&](QWidget* w) {

@@ -6,8 +6,14 @@
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include "app/file_path.h"
 #include "output/cp932.h"
 
 namespace kanmo::test {
@@ -59,23 +65,36 @@ std::string make_temp_dir(const std::string& tag) {
     if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
     // The process id keeps two test runs on one machine (a developer's and
     // CI's, say) out of each other's folders.
+#ifdef _WIN32
+    name += "_" + std::to_string(::_getpid());
+#else
     name += "_" + std::to_string(::getpid());
+#endif
     for (char& c : name)
         if (c == '/') c = '_';
     auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    return dir.string();
+    const std::u8string utf8 = dir.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    std::ofstream f(file_path(path), std::ios::binary | std::ios::trunc);
     f << bytes;
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(file_path(path), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+int exit_status(int system_result) {
+#ifdef _WIN32
+    return system_result;
+#else
+    return WIFEXITED(system_result) ? WEXITSTATUS(system_result) : -1;
+#endif
 }
 
 }  // namespace kanmo::test

@@ -50,8 +50,28 @@ std::string die_cause(F&& f) {
     return "";
 }
 
-// Writes bytes to a file.
+// Writes bytes to a file.  Paths are UTF-8 texts, as everywhere in the
+// program (file_path): also on Windows, where a plain narrow name would be
+// taken in another code page.
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
+
+// The exit status of a program started through std::system.
+int exit_status(int system_result);
+
+}  // namespace kanmo::test
+
+// Tests that start the Linux kanmo-cli through a POSIX shell do not run in
+// the Windows build (the test binary under Wine): scripts/test-windows runs
+// kanmo-cli.exe itself on the same folders and compares it with Linux.
+#ifdef _WIN32
+#define KANMO_SKIP_WITHOUT_POSIX_SHELL()                                                    \
+    GTEST_SKIP() << "starts the Linux kanmo-cli through a POSIX shell; kanmo-cli.exe is " \
+                    "checked by scripts/test-windows"
+#else
+#define KANMO_SKIP_WITHOUT_POSIX_SHELL() (void)0
+#endif
+
+namespace kanmo::test {
 
 }  // namespace kanmo::test

@@ -14,7 +14,7 @@
 namespace kanmo {
 namespace {
 
-std::string utf8_of(char32_t c) {
+[[maybe_unused]] std::string utf8_of(char32_t c) {  // for the iconv cross-check
     std::string s;
     if (c < 0x80) {
         s += static_cast<char>(c);
@@ -211,6 +211,12 @@ TEST(Cp932, RandomTextsConvertAsIconv) {
     }
     EXPECT_GT(valid, 1000);
 }
+
+#else
+
+// Where there is no glibc (the Windows build) there is nothing to compare
+// with; the table itself is the same on every platform.
+TEST(Cp932, ConvertsAsIconv) { GTEST_SKIP() << "the cross-check needs glibc's iconv"; }
 
 #endif
 
