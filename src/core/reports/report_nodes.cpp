@@ -2,6 +2,10 @@
 // effective head and static pressure, taken from the end of the first loop
 // position that reaches the node (the supply node from the start of loop 1).
 // 30 rows to a page; every page opens with the title block.
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 #include "data/run_state.h"
 #include "output/report_sink.h"
 #include "reports/report_common.h"
@@ -29,6 +33,12 @@ std::string node_row(const std::string& name, float head, float ground, float ef
 
 void report_nodes(run_state& st) {
     const long long nodes = as_index(st.node_count);
+    // The first loop position that ends at each name.
+    std::unordered_map<std::string_view, std::pair<int, long long>> first_end;
+    for (int L = 1; L <= st.loop_count; ++L) {
+        const long long pipes = as_index(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) first_end.try_emplace(st.lp_to(L, j), L, j);
+    }
     for (long long k = 1; k <= nodes; ++k) {
         if (st.sheet_lines == 0) node_title_block(st);
 
@@ -42,17 +52,15 @@ void report_nodes(run_state& st) {
                                      st.lp_stat_s(1, 1) - st.lp_gh_s(1, 1)));
             found = true;
         }
-        for (int L = 1; L <= st.loop_count && !found; ++L) {
-            const long long pipes = as_index(st.loop_pipes(L));
-            for (long long j = 1; j <= pipes; ++j) {
-                if (st.lp_to(L, j) != label) continue;
+        if (!found) {
+            auto e = first_end.find(label);
+            if (e != first_end.end()) {
+                const auto [L, j] = e->second;
                 const float head = st.lp_head_e(L, j);
                 const float ground = st.lp_gh_e(L, j);
                 mesout_print_at(st, 10,
                                 node_row(st.lp_to(L, j), head, ground, head - ground,
                                          st.lp_stat_e(L, j) - ground));
-                found = true;
-                break;
             }
         }
 

@@ -38,20 +38,12 @@ std::string pipe_row(const run_state& st, int L, long long j) {
 
 void report_pipes(run_state& st) {
     const long long sections = as_index(st.sect_count);
+    // A section on several loops is written once, from the first loop.
+    const std::vector<loop_pos> first = first_positions(st, sections);
     for (long long s = 1; s <= sections; ++s) {
         if (st.sheet_lines == 0) pipe_title_block(st);
-
-        // A section on several loops is written once, from the first loop.
-        bool found = false;
-        for (int L = 1; L <= st.loop_count && !found; ++L) {
-            const long long pipes = as_index(st.loop_pipes(L));
-            for (long long j = 1; j <= pipes; ++j) {
-                if (st.lp_sec(L, j) != static_cast<float>(s)) continue;
-                mesout_print_at(st, 10, pipe_row(st, L, j));
-                found = true;
-                break;
-            }
-        }
+        const loop_pos p = first[static_cast<size_t>(s)];
+        if (p.loop != 0) mesout_print_at(st, 10, pipe_row(st, p.loop, p.pipe));
 
         st.sheet_lines += 1;
         if (s != sections && st.sheet_lines == 30) {
