@@ -24,8 +24,6 @@
 
 namespace kanmo {
 
-namespace {
-
 // Section numbers.  Every pair of label rows (a for the node, b for the
 // successor) that matches the slot adds one to the counter; with unique names
 // that is one number per pipe.
@@ -54,8 +52,6 @@ void number_sections(run_state& st) {
                                      k_max_section);
     st.sec_last = static_cast<int32_t>(counter);
 }
-
-}  // namespace
 
 // ---- Plain scans --------------------------------------------------------------
 

@@ -9,6 +9,9 @@ namespace kanmo {
 
 struct run_state;
 
+// Section numbers of the slots (out_sec) and sec_last.
+void number_sections(run_state& st);
+
 // Direction (lp_dir) and section (lp_sec) of every loop pipe; the last
 // matching slot (slots 1 to 3 of every row) decides.
 void tie_loop_pipes(run_state& st);
