@@ -352,10 +352,10 @@ void check_steps_against_scans(const std::vector<std::string>& rows, const std::
 const std::vector<std::string> k_repeated = {
     // Two rows named B and two named C; A -> B and B -> A are both held;
     // D's row names a second successor beyond its node_out of 1; C -> D is
-    // held by both C rows, and B -> C by both B rows; the second C row holds
+    // held by both C rows, and B -> A by both B rows; the second C row holds
     // a pipe to itself.
     "A,B,C,,100,150,0,10,20,0,1,2,0,1,2", "B,C,A,,200,250,0,30,40,0,1,2,0,2,2",
-    "C,A,D,,50,75,0,50,55,0,2,1,0,2,2",   "B,D,C,,100,125,0,60,70,0,1,1,0,0,2",
+    "C,A,D,,50,75,0,50,55,0,2,1,0,2,2",   "B,D,A,,100,125,0,60,70,0,1,1,0,0,2",
     "D,B,A,,75,80,0,80,85,0,1,1,0,3,1",   "C,D,C,,300,60,0,90,10,0,3,1,0,0,2",
 };
 
@@ -373,7 +373,7 @@ TEST(ModelAssembly, LookupsEndTheRunAsTheScansDo) {
                               "error: table in_sec (a fourth pipe enters node \"D\", row 5): "
                               "index 4 is outside its range 0..3");
     std::vector<std::string> rows = k_repeated;
-    rows.push_back("G,A,,,100,0,0,10,0,0,1,0,0,0,4");
+    rows.push_back("G,H,,,100,0,0,10,0,0,1,0,0,0,4");
     const std::string loops = "A,B,C,A,E";
     assembled fast(rows, loops, {}, 1, 1), slow(rows, loops, {}, 1, 1);
     number_sections(fast.st);
