@@ -146,6 +146,7 @@ void tie_loop_pipes(run_state& st) {
     const long long n = node_rows(st);
     // The last slot of every (node name, successor name), slots 1 to 3.
     pair_slots last;
+    last.reserve(static_cast<size_t>(3 * n));
     for (long long a = 1; a <= n; ++a)
         for (int k = 1; k <= 3; ++k)
             last[name_pair{st.node_name(a), st.succ_name(a, k)}] =
@@ -182,6 +183,7 @@ void copy_pipe_data(run_state& st) {
 
     create_pipe_data(st);
     std::unordered_map<float, slot_ref> last;  // section number -> last used slot
+    last.reserve(static_cast<size_t>(3 * n));
     for (long long a = 1; a <= n; ++a)
         for (int k = 1; k <= used_slots(st.node_out(a)); ++k)
             last[st.out_sec(a, k)] = slot_ref{static_cast<int32_t>(a), k};
@@ -201,6 +203,7 @@ void collect_incoming(run_state& st) {
     if (first_unwalkable_row(st) <= n) return collect_incoming_scan(st);
     // The used slots naming each successor, in row and slot order.
     std::unordered_map<std::string_view, std::vector<slot_ref>> naming;
+    naming.reserve(static_cast<size_t>(n));
     for (long long a = 1; a <= n; ++a)
         for (int k = 1; k <= used_slots(st.node_out(a)); ++k)
             naming[st.succ_name(a, k)].push_back(slot_ref{static_cast<int32_t>(a), k});

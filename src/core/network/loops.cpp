@@ -89,6 +89,7 @@ bool pipe_exists_scan(const run_state& st, const std::string& from, const std::s
 
 pipe_finder::pipe_finder(const run_state& st) : st_(st) {
     walkable_end_ = first_unwalkable_row(st);
+    pairs_.reserve(static_cast<size_t>(3 * walkable_end_));
     for (long long i = 1; i < walkable_end_; ++i)
         for (int m = 1; m <= used_slots(st.node_out(i)); ++m)
             pairs_.try_emplace(name_pair{st.node_label(i), st.succ_name(i, m)},
