@@ -7,6 +7,7 @@
 #include "app/run.h"
 #include "data/run_state.h"
 #include "output/cp932.h"
+#include "stage_harness.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -53,6 +54,54 @@ TEST(Example, RunsToCompletion) {
     EXPECT_NE(std::find(log.begin(), log.end(), "                   サンプル町配水管網 水理計算書"),
               log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "             平常   火1"), log.end());
+}
+
+// Every question of the example's whole run, in order: how many log lines
+// stand before it and the last of them that is not blank.  A question
+// dropped, added or moved to another stage shows here.
+TEST(Example, EveryQuestionInItsPlace) {
+    test::transcript_platform p;
+    run_options o;
+    o.data_file = k_example;
+    run_state st(p, o);
+    ASSERT_EQ(run_calc(st).status, run_status::completed);
+    std::vector<std::string> questions;
+    size_t lines = 0;
+    std::string last;
+    for (const std::string& l : p.transcript) {
+        if (l != test::k_question) {
+            ++lines;
+            if (l.find_first_not_of(' ') != std::string::npos) last = l;
+            continue;
+        }
+        questions.push_back(std::to_string(lines) + ": " + last);
+    }
+    const std::vector<std::string> want = {
+        // the first question, before any section is read
+        "6:                           計算開始時間  ＝  12:00:00",
+        // the echo of the calculation conditions, then of the domestic demand
+        "16:  0.001　  65　  62　   2　   1　   1",
+        "26:   5000.0       1.8",
+        // the diameter design data, the node table, the loops, the attributes
+        "58:    　仮勾配   5.0  10.0",
+        "70:    E                        0   0   0      0   0   0      0   0   0   0   0",
+        "73:    節点の記入は正常でした ",
+        "80:        7    8    9    ",
+        "91:      9       150.0    30.0     0.0     8.5     0",
+        // miscellaneous water and the pressure-change points
+        "93:       事業所      100",
+        "105: 9             0",
+        "112:          9         4        10",
+        // the device table of each case of the sizing pass
+        "118:   8     減　圧　弁　　　     51.953    40.000   -11.953",
+        "159:   8     減　圧　弁　　　     57.583    40.000   -17.583",
+        // the print start time after case 1, the cost table on the log, then
+        // the cost table of the check pass in the report
+        "212:             印刷開始時間  =  12:00:00",
+        "230:                     DIP        250       850    70,000    59,500,000",
+        "230:                     DIP        250       850    70,000    59,500,000",
+    };
+    EXPECT_EQ(questions, want);
 }
 
 }  // namespace

@@ -109,6 +109,45 @@ TEST(RunDriver, EndOfFileInsideASectionKeepsTheReportFile) {
               "    管    パ    流    管    検    最    経    印    調    チ    配　　結　　");
 }
 
+// An error after the report sink was opened closes it, after the error
+// message.
+TEST(RunDriver, AnErrorClosesTheReport) {
+    scripted_platform p;
+    run_options o;
+    o.data_bytes = test::to_cp932("*\r\n0,3,1,1,0,0,0,0,0,1,0,1\r\n*\r\n0.001,50,45\r\n");
+    o.data_file = "KGA.DAT";
+    run_state st(p, o);
+    const run_outcome r = run_calc(st);
+    EXPECT_EQ(r.status, run_status::failed);
+    EXPECT_TRUE(p.report_opened);
+    EXPECT_TRUE(p.report_closed);
+    EXPECT_EQ(p.prompts.back(), "エラーが起こったため水理計算を終了します。");
+}
+
+// A report file that cannot be written (a full disk) ends the run and says
+// so once: whether the write fails during the reports (a long report) or
+// only when the file is closed at the end (a short one).
+TEST(RunDriver, FullDiskSaysItOnce) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* data : {"REPORTS_A.DAT", "REPORTS_B.DAT"}) {
+        const std::string dir = test::make_temp_dir("full");
+        scripted_platform p;
+        p.use_files = true;
+        run_options o;
+        o.data_file = KANMO_FIXTURES "/reports/" + std::string(data);
+        o.report_file = dir + "/出力結果.txt";
+        fs::create_symlink("/dev/full", o.report_file);
+        run_state st(p, o);
+        const run_outcome r = run_calc(st);
+        EXPECT_EQ(r.status, run_status::failed) << data;
+        const std::string said = "cannot write the report file " + o.report_file;
+        const size_t first = r.cause.find(said);
+        EXPECT_NE(first, std::string::npos) << data << ": " << r.cause;
+        EXPECT_EQ(r.cause.find(said, first + 1), std::string::npos) << data << ": " << r.cause;
+        EXPECT_EQ(p.prompts.back(), "エラーが起こったため水理計算を終了します。") << data;
+    }
+}
+
 // ---- The batch runner ----------------------------------------------------
 
 struct cli_result {

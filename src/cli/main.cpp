@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/run.h"
+#include "cli_picture.h"
 #include "cli_platform.h"
 #include "data/run_state.h"
 #include "export/epanet_export.h"
@@ -18,7 +19,9 @@ constexpr int k_exit_usage = 64;
 void usage(std::FILE* f) {
     std::fprintf(f,
                  "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE]\n"
-                 "                 [--epanet FILE.inp [--epanet-case N]] [DATAFILE]\n"
+                 "                 [--epanet FILE.inp [--epanet-case N]]\n"
+                 "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]]\n"
+                 "                 [DATAFILE]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
                  "working folder).  The report file 出力結果.txt is written to the working\n"
@@ -32,6 +35,11 @@ void usage(std::FILE* f) {
                  "                        load case of the final pass as an EPANET 2.2\n"
                  "                        input file (see docs/epanet.md)\n"
                  "  --epanet-case N       the load case to export (default 1, normal time)\n"
+                 "  --svg FILE            after the run, draw the network picture of a load\n"
+                 "                        case of the final pass as SVG (see docs/picture.md)\n"
+                 "  --svg-case N          the load case to draw (default 1)\n"
+                 "  --coordinates FILE.inp  place the picture's nodes as the [COORDINATES]\n"
+                 "                        of an EPANET input file name them\n"
                  "  --help                show this text\n"
                  "\n"
                  "The progress log goes to stdout, questions and messages to stderr.\n"
@@ -79,6 +87,8 @@ int main(int argc, char** argv) {
     bool have_file = false;
     std::string epanet_path;
     int epanet_case = 1;
+    kanmo::cli_picture picture;
+    bool svg_options = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -123,6 +133,27 @@ int main(int argc, char** argv) {
                 }
                 epanet_case = static_cast<int>(n);
             }
+        } else if (a == "--svg" || a == "--svg-case" || a == "--coordinates") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
+                usage(stderr);
+                return k_exit_usage;
+            }
+            const std::string v = argv[++i];
+            svg_options = true;
+            if (a == "--svg") {
+                picture.path = v;
+            } else if (a == "--coordinates") {
+                picture.coords_path = v;
+            } else {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || n < 1 || n > 1000) {
+                    std::fprintf(stderr, "kanmo-cli: --svg-case needs a case number from 1\n");
+                    return k_exit_usage;
+                }
+                picture.want_case = static_cast<int>(n);
+            }
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "kanmo-cli: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -137,8 +168,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (svg_options && picture.path.empty()) {
+        std::fprintf(stderr, "kanmo-cli: --svg-case and --coordinates need --svg FILE\n");
+        return k_exit_usage;
+    }
+    if (!picture.prepare()) return 1;
+
     kanmo::epanet_capture capture(epanet_case);
-    if (!epanet_path.empty()) opt.observer = &capture;
+    kanmo::cli_observers observers;
+    if (!epanet_path.empty()) observers.all.push_back(&capture);
+    if (!picture.path.empty()) observers.all.push_back(&picture.capture);
+    if (!observers.all.empty()) opt.observer = &observers;
 
     kanmo::run_state st(plat, opt);
     const kanmo::run_outcome r = kanmo::run_calc(st);
@@ -146,6 +186,9 @@ int main(int argc, char** argv) {
     case kanmo::run_status::completed:
         if (!epanet_path.empty() && !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
             return 1;
+        if (!picture.path.empty()) {
+            if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
+        }
         if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
             std::error_code ec;
             auto p = std::filesystem::absolute(opt.report_file, ec);

@@ -20,6 +20,10 @@ public:
     // The final solution of the case and its heads are complete (lp_flow,
     // lp_loss, lp_diam, lp_head_s/e ...); the report stage of the case is next.
     virtual void heads_computed(const run_state& st) { (void)st; }
+
+    // The report stage of the case has run (lp_vel and lp_grad hold the
+    // values the tables print); the case loop releases the case's tables next.
+    virtual void case_reported(const run_state& st) { (void)st; }
 };
 
 }  // namespace kanmo

@@ -138,10 +138,12 @@ run_outcome run_calc(run_state& st) {
         out.cause = located(st, at, "the run failed unexpectedly");
     }
     if (out.status == run_status::failed) {
+        // Closing the report sink after the failure may fail as well; its
+        // cause is added unless it only repeats the one already given.
         try {
             die_error_end(st);
         } catch (const die_error& e) {
-            out.cause += "; " + e.cause();
+            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "; " + e.cause();
         }
     }
     st.in.close();

@@ -64,6 +64,15 @@ TEST(DataReader, Numbers) {
     EXPECT_FLOAT_EQ(r.read_f32(), 0.5f);
 }
 
+// A quoted number may have blanks and tabs inside its quotes.
+TEST(DataReader, QuotedNumbersLoseTheirBlanks) {
+    data_reader r = reader_of("\" 0.001 \",\"\t7\t\",\"   \",\"-2.5 \"\r\n");
+    EXPECT_EQ(r.read_f32(), 0.001f);
+    EXPECT_EQ(r.read_i32(), 7);
+    EXPECT_EQ(r.read_f64(), 0.0);  // only blanks: an empty field
+    EXPECT_EQ(r.read_i16(), -2);
+}
+
 TEST(DataReader, BadFieldsNameLineAndField) {
     struct {
         const char* text;

@@ -26,7 +26,7 @@ const lines k_domestic_echo = {
     "    人口    時間比 ", "     0.0       3.0", "  1000.0       2.5", " 20000.0       1.8",
 };
 
-TEST(KanetSub3, ReadsTheConditionsAndThePopulationTable) {
+TEST(DemandConditions, ReadsTheConditionsAndThePopulationTable) {
     stage_run r(k_domestic);
     read_demand_conditions(r.st);
     EXPECT_EQ(r.st.dom.unit_supply, 250);
@@ -44,7 +44,7 @@ TEST(KanetSub3, ReadsTheConditionsAndThePopulationTable) {
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 }
 
-TEST(KanetSub3, EchoesForAnyNonzeroEchoSwitchAndAsksNothing) {
+TEST(DemandConditions, EchoesForAnyNonzeroEchoSwitchAndAsksNothing) {
     struct {
         int echo;
         lines expected;
@@ -59,7 +59,7 @@ TEST(KanetSub3, EchoesForAnyNonzeroEchoSwitchAndAsksNothing) {
     }
 }
 
-TEST(KanetSub3, TurnsTheDiameterLimitsIntoMetresWhateverTheFlowSwitch) {
+TEST(DemandConditions, TurnsTheDiameterLimitsIntoMetresWhateverTheFlowSwitch) {
     for (int flow_given : {0, 1, 2}) {
         SCOPED_TRACE(flow_given);
         stage_run r(flow_given == 1 ? "" : k_domestic);
@@ -77,7 +77,7 @@ TEST(KanetSub3, TurnsTheDiameterLimitsIntoMetresWhateverTheFlowSwitch) {
     }
 }
 
-TEST(KanetSub3, AnEmptyPopulationTableStillNeedsItsMarker) {
+TEST(DemandConditions, AnEmptyPopulationTableStillNeedsItsMarker) {
     stage_run r("*\n250,1.5,0\n*\n*\nNEXT\n");
     r.st.cond.echo_input = 1;
     read_demand_conditions(r.st);
@@ -91,21 +91,21 @@ TEST(KanetSub3, AnEmptyPopulationTableStillNeedsItsMarker) {
     EXPECT_NE(die_cause([&] { read_demand_conditions(missing.st); }).find("section marker"), std::string::npos);
 }
 
-TEST(KanetSub3, SectionsOnOneLineReadAlike) {
+TEST(DemandConditions, SectionsOnOneLineReadAlike) {
     stage_run r("*,250,1.5,3,*,0,3.0,1000,2.5,20000,1.8,*,NEXT");
     r.st.cond.echo_input = 1;
     read_demand_conditions(r.st);
     EXPECT_EQ(r.log(), k_domestic_echo);
 }
 
-TEST(KanetSub3, NegativeRowCountEndsTheRun) {
+TEST(DemandConditions, NegativeRowCountEndsTheRun) {
     stage_run r("*\n250,1.5,-2\n*\n");
     const std::string cause = die_cause([&] { read_demand_conditions(r.st); });
     EXPECT_NE(cause.find("table pop"), std::string::npos) << cause;
     EXPECT_NE(cause.find("-2"), std::string::npos) << cause;
 }
 
-TEST(KanetSub3, TooFewRowsRunIntoTheEndOfTheFile) {
+TEST(DemandConditions, TooFewRowsRunIntoTheEndOfTheFile) {
     stage_run r("*\n250,1.5,4\n*\n0,3.0\n1000,2.5\n");
     EXPECT_NE(die_cause([&] { read_demand_conditions(r.st); }).find("ended"), std::string::npos);
 }

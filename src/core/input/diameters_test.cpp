@@ -22,7 +22,7 @@ stage_run& run(stage_run& r, const std::vector<std::string>& types, int echo) {
     return r;
 }
 
-TEST(KanetSub7, WithoutPipeTypesEachRowHoldsDiameterAndOnePrice) {
+TEST(Diameters, WithoutPipeTypesEachRowHoldsDiameterAndOnePrice) {
     for (int echo : {0, 1, 2}) {
         SCOPED_TRACE(echo);
         stage_run r("口径 単価\n*\n75, 12000\n1500, 1234567\n*\nNEXT\n");
@@ -40,7 +40,7 @@ TEST(KanetSub7, WithoutPipeTypesEachRowHoldsDiameterAndOnePrice) {
     }
 }
 
-TEST(KanetSub7, OnePipeTypeAddsTheNamesLineAndAPriceColumn) {
+TEST(Diameters, OnePipeTypeAddsTheNamesLineAndAPriceColumn) {
     stage_run r("*\n75,12000,10000\n100,15000,13500\n");
     run(r, {"VP"}, 1);
     EXPECT_EQ(r.st.diam_price(2, 1), 13500.0f);
@@ -48,7 +48,7 @@ TEST(KanetSub7, OnePipeTypeAddsTheNamesLineAndAPriceColumn) {
                               "      75  12,000  10,000", "     100  15,000  13,500", "", ""}));
 }
 
-TEST(KanetSub7, FivePipeTypesShowTheCaptionsOnly) {
+TEST(Diameters, FivePipeTypesShowTheCaptionsOnly) {
     stage_run r("*\n75,1,2,3,4,5,6\n100,11,12,13,14,15,16\n*\nNEXT\n");
     run(r, {"A", "B", "C", "D", "E1"}, 1);
     EXPECT_EQ(r.st.diam_price(2, 5), 16.0f);
@@ -59,7 +59,7 @@ TEST(KanetSub7, FivePipeTypesShowTheCaptionsOnly) {
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 }
 
-TEST(KanetSub7, FourPipeTypesStillShowTheRows) {
+TEST(Diameters, FourPipeTypesStillShowTheRows) {
     stage_run r("*\n75,1,2,3,4,5\n100,11,12,13,14,15\n");
     run(r, {"A", "B", "C", "D"}, 0);
     EXPECT_EQ(r.log().size(), 8u);

@@ -23,7 +23,7 @@ const lines k_two_types_echo = {
     "      ＤMax      100   1000",
 };
 
-TEST(KanetSub6, ReadsNamesAndDiameterRangesOfThePipeTypes) {
+TEST(PipeTypeInput, ReadsNamesAndDiameterRangesOfThePipeTypes) {
     stage_run r(k_two_types);
     prepare(r, 2, 0);
     read_pipe_types(r.st);
@@ -40,7 +40,7 @@ TEST(KanetSub6, ReadsNamesAndDiameterRangesOfThePipeTypes) {
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 }
 
-TEST(KanetSub6, EchoesForAnyNonzeroEchoSwitchAndAsksNothing) {
+TEST(PipeTypeInput, EchoesForAnyNonzeroEchoSwitchAndAsksNothing) {
     struct {
         int echo;
         lines expected;
@@ -55,7 +55,7 @@ TEST(KanetSub6, EchoesForAnyNonzeroEchoSwitchAndAsksNothing) {
     }
 }
 
-TEST(KanetSub6, ALongNamePushesTheFollowingNamesRight) {
+TEST(PipeTypeInput, ALongNamePushesTheFollowingNamesRight) {
     stage_run r("*\nダクタイル鋳鉄管,VP\n*\n100,0\n*\n1000,100\n");
     prepare(r, 2, 1);
     read_pipe_types(r.st);
@@ -67,7 +67,7 @@ TEST(KanetSub6, ALongNamePushesTheFollowingNamesRight) {
                        }));
 }
 
-TEST(KanetSub6, FivePipeTypes) {
+TEST(PipeTypeInput, FivePipeTypes) {
     stage_run r("*\nA,B,C,D,E1\n*\n0,50,100,200,300\n*\n50,100,200,300,2000\n");
     prepare(r, 5, 1);
     read_pipe_types(r.st);

@@ -27,7 +27,7 @@ void prepare(stage_run& r, int diam_design, int echo, int n_case = 2, int n_diam
     create_shared_tables(r.st);
 }
 
-TEST(KanetSub8, ReadsTheFourDesignSections) {
+TEST(SizingData, ReadsTheFourDesignSections) {
     stage_run r(k_design);
     prepare(r, 1, 0);
     read_sizing_data(r.st);
@@ -43,7 +43,7 @@ TEST(KanetSub8, ReadsTheFourDesignSections) {
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 }
 
-TEST(KanetSub8, EchoAndQuestionsByTheEchoSwitch) {
+TEST(SizingData, EchoAndQuestionsByTheEchoSwitch) {
     const lines cases_part = {
         "             平常   火1", "   　仮口径   150   100", "   　仮勾配   5.0  10.0", "", "", "",
     };
@@ -68,7 +68,7 @@ TEST(KanetSub8, EchoAndQuestionsByTheEchoSwitch) {
     }
 }
 
-TEST(KanetSub8, GivenDiametersReadNothingButAlwaysAsk) {
+TEST(SizingData, GivenDiametersReadNothingButAlwaysAsk) {
     for (int echo : {0, 1, 2}) {
         SCOPED_TRACE(echo);
         stage_run r("");  // the design sections are absent
@@ -81,7 +81,7 @@ TEST(KanetSub8, GivenDiametersReadNothingButAlwaysAsk) {
     }
 }
 
-TEST(KanetSub8, WarnsWhenTheLastProvisionalGradientIsZero) {
+TEST(SizingData, WarnsWhenTheLastProvisionalGradientIsZero) {
     struct {
         const char* grads;
         int echo;
@@ -110,7 +110,7 @@ TEST(KanetSub8, WarnsWhenTheLastProvisionalGradientIsZero) {
     }
 }
 
-TEST(KanetSub8, ElevenCasesShowTheTenthFireCaseAsZero) {
+TEST(SizingData, ElevenCasesShowTheTenthFireCaseAsZero) {
     std::string text = "*\n0\n*\n100\n*\n";
     for (int k = 1; k <= 11; ++k) text += (k > 1 ? "," : "") + std::to_string(100 + k);
     text += "\n*\n";
@@ -128,7 +128,7 @@ TEST(KanetSub8, ElevenCasesShowTheTenthFireCaseAsZero) {
               "   　仮勾配   1.0   2.0   3.0   4.0   5.0   6.0   7.0   8.0   9.0  10.0  11.0");
 }
 
-TEST(KanetSub8, MoreThanTwentyDesignedCasesEndTheRun) {
+TEST(SizingData, MoreThanTwentyDesignedCasesEndTheRun) {
     std::string text = "*\n0\n*\n100\n*\n";
     for (int k = 1; k <= 21; ++k) text += (k > 1 ? "," : "") + std::to_string(100 + k);
     text += "\n*\n1\n";

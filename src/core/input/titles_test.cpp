@@ -13,7 +13,7 @@ void prepare(stage_run& r, int n_case, int echo) {
     create_shared_tables(r.st);
 }
 
-TEST(KanetSub5, ReadsTitleAndCaseNamesAndLogsTheTitleWhateverTheEchoSwitch) {
+TEST(Titles, ReadsTitleAndCaseNamesAndLogsTheTitleWhateverTheEchoSwitch) {
     for (int echo : {0, 1, 2}) {
         SCOPED_TRACE(echo);
         stage_run r("表題と ケース名\n*\nサンプル町配水管網\n平常時, 火災時\n*\nNEXT\n");
@@ -29,7 +29,7 @@ TEST(KanetSub5, ReadsTitleAndCaseNamesAndLogsTheTitleWhateverTheEchoSwitch) {
     }
 }
 
-TEST(KanetSub5, AQuotedTitleKeepsItsCommas) {
+TEST(Titles, AQuotedTitleKeepsItsCommas) {
     stage_run r("*\n\"A町, B地区 配水管網\",平常時\n");
     prepare(r, 1, 1);
     read_titles(r.st);
@@ -37,7 +37,7 @@ TEST(KanetSub5, AQuotedTitleKeepsItsCommas) {
     EXPECT_EQ(r.st.case_name(1), "平常時");
 }
 
-TEST(KanetSub5, AnUnquotedTitleWithACommaShiftsTheCaseNames) {
+TEST(Titles, AnUnquotedTitleWithACommaShiftsTheCaseNames) {
     stage_run r("*\nA町, B地区,平常時\n");
     prepare(r, 1, 0);
     read_titles(r.st);
@@ -45,7 +45,7 @@ TEST(KanetSub5, AnUnquotedTitleWithACommaShiftsTheCaseNames) {
     EXPECT_EQ(r.st.case_name(1), "B地区");
 }
 
-TEST(KanetSub5, ElevenCasesFillTheCaseTable) {
+TEST(Titles, ElevenCasesFillTheCaseTable) {
     std::string text = "*\nT";
     for (int i = 1; i <= 11; ++i) text += ",C" + std::to_string(i);
     stage_run r(text);

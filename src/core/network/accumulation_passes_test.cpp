@@ -196,5 +196,52 @@ TEST(FlowAccumulation, ProgressLinesPerNodeAndPass) {
               "計算回数 =  1    TOTAL Q =    12.00    節点 1     の流出量 =      12.00");
 }
 
+// Nodes that pass on what their outgoing pipes carry: three incoming pipes
+// and one outgoing share 0.3, 0.3 and the remainder; two incoming and two
+// outgoing take halves.  The node's own demand is part of what is shared.
+TEST(FlowAccumulation, SharesOfNodesWithOutgoingPipes) {
+    struct split_case {
+        const char* what;
+        std::vector<row> rows;
+        std::vector<std::pair<std::string, float>> demand;
+        std::string node;
+        std::vector<float> in;  // the node's incoming slots
+        float total;
+    };
+    const std::vector<split_case> cases = {
+        {"three in, one out",
+         {{"1", {"A", "B", "C"}, 0},
+          {"A", {"X"}, 1},
+          {"B", {"X"}, 1},
+          {"C", {"X"}, 1},
+          {"X", {"Y"}, 3},
+          {"Y", {}, 1}},
+         {{"X", 2}, {"Y", 8}},
+         "X",
+         {3, 3, 4},
+         10},
+        {"two in, two out",
+         {{"1", {"P", "Q"}, 0},
+          {"P", {"Z"}, 1},
+          {"Q", {"Z"}, 1},
+          {"Z", {"S", "T"}, 2},
+          {"S", {}, 1},
+          {"T", {}, 1}},
+         {{"Z", 2}, {"S", 4}, {"T", 6}},
+         "Z",
+         {6, 6},
+         12},
+    };
+    for (const split_case& c : cases) {
+        acc_run t(c.rows);
+        t.run(c.demand, 2);
+        const int n = t.node(c.node);
+        for (size_t k = 0; k < c.in.size(); ++k)
+            EXPECT_EQ(t.st.in_flow(n, static_cast<int>(k + 1)), c.in[k])
+                << c.what << ", pipe " << k + 1;
+        EXPECT_FLOAT_EQ(t.st.node_thru(1), c.total) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kanmo

@@ -91,17 +91,23 @@ public:
             throw die_error("the report line cannot be written in the Japanese code page: " +
                             std::string(text));
         f_ << *bytes << "\r\n";
-        if (!f_) throw die_error("cannot write the report file " + path_);
+        if (!f_) {
+            write_failed_ = true;
+            throw die_error("cannot write the report file " + path_);
+        }
     }
     void newpage() override {}
+    // After a failed write the run already ends with that cause: closing the
+    // file then keeps what was written and says nothing more.
     void close() override {
         f_.close();
-        if (f_.fail()) throw die_error("cannot write the report file " + path_);
+        if (f_.fail() && !write_failed_) throw die_error("cannot write the report file " + path_);
     }
 
 private:
     std::string path_;
     std::ofstream f_;
+    bool write_failed_ = false;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // check pass writes it to the report; both end with the continue question.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/run_state.h"
@@ -16,6 +17,11 @@
 namespace kanmo {
 
 namespace {
+
+// A pipe's diameter in mm matches a standard diameter when the two differ by
+// less than this.  The diameter is held in metres as a 32-bit float, so
+// 254 mm comes back as 254.0000153 mm; that rounding is far below 0.001 mm.
+constexpr double k_diam_match_mm = 0.001;
 
 // Adds the length of section s to the first type and standard diameter that
 // one of its loop positions matches.  A section whose diameter is not a
@@ -30,7 +36,8 @@ void add_section_length(run_state& st, long long s, bool with_types) {
             for (int t = 0; t <= t_last; ++t) {
                 if (with_types && st.ptype_name(t) != st.lp_tname(L, j)) continue;
                 for (int d = 1; d <= st.cond.n_diam; ++d) {
-                    if (diam_mm != st.diam(d)) continue;
+                    if (!(std::fabs(static_cast<double>(diam_mm) - st.diam(d)) < k_diam_match_mm))
+                        continue;
                     st.cost_length(t, d) += std::floor(st.lp_len(L, j));
                     return;
                 }
@@ -64,6 +71,17 @@ void sum_cost(run_state& st) {
     }
 }
 
+// One number of a detail row with the three blanks before it.  A number
+// wider than its pattern is never cut: it takes the blanks before it but one,
+// so that it still ends in its column, and when it needs more it pushes the
+// rest of the row to the right.  A number that fits comes out as fmt_right
+// puts it, after the three blanks.
+std::string cost_field(std::string_view pattern, float value) {
+    const std::string text = fmt_pattern(pattern, value);
+    const size_t room = 3 + pattern.size();
+    return blanks(text.size() < room ? static_cast<int>(room - text.size()) : 1) + text;
+}
+
 // The detail rows: margin blanks, then type, diameter, length, unit price
 // and amount.  The amount pattern differs between the log and the report.
 std::vector<std::string> detail_rows(const run_state& st, int type_margin, int plain_margin,
@@ -78,21 +96,21 @@ std::vector<std::string> detail_rows(const run_state& st, int type_margin, int p
                 const float length = st.cost_length(t, d);
                 if (!(length > 0)) continue;
                 const float price = st.cost_price(t, d);
-                rows.push_back(blanks(type_margin) + pad_text(6, st.ptype_name(t)) + blanks(3) +
-                               fmt_right("####0", st.diam(d)) + blanks(3) +
-                               fmt_right("###,##0", length) + blanks(3) +
-                               fmt_right("###,##0", price) + blanks(3) +
-                               fmt_right(type_amount, amount(price, length)));
+                rows.push_back(blanks(type_margin) + pad_text(6, st.ptype_name(t)) +
+                               cost_field("####0", st.diam(d)) + cost_field("###,##0", length) +
+                               cost_field("###,##0", price) +
+                               cost_field(type_amount, amount(price, length)));
             }
     } else {
+        // The diameter stands at the end of the margin: its last three blanks
+        // are the diameter's own.
         for (int d = 1; d <= st.cond.n_diam; ++d) {
             const float length = st.cost_length(0, d);
             if (!(length > 0)) continue;
             const float price = st.diam_price(d, 0);
-            rows.push_back(blanks(plain_margin) + fmt_right("####0", st.diam(d)) + blanks(3) +
-                           fmt_right("###,##0", length) + blanks(3) +
-                           fmt_right("###,##0", price) + blanks(3) +
-                           fmt_right("##,###,##0", amount(price, length)));
+            rows.push_back(blanks(plain_margin - 3) + cost_field("####0", st.diam(d)) +
+                           cost_field("###,##0", length) + cost_field("###,##0", price) +
+                           cost_field("##,###,##0", amount(price, length)));
         }
     }
     return rows;

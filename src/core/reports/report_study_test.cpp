@@ -179,5 +179,30 @@ TEST(ReportStudy, MoreThanFiveHundredSectionsEndTheRun) {
     EXPECT_THROW(report_study(f.st), die_error);
 }
 
+// A log row holds sections s, s + 30 and s + 60, a report row s, s + 34,
+// s + 68 and s + 102: the last section of a network can be the only one of
+// its group.
+TEST(ReportStudy, LastSectionAloneInItsGroup) {
+    for (int n : {31, 61}) {
+        report_fixture f;
+        setup(f, n);
+        report_study(f.st);
+        const auto& lg = f.plat.all_lines;
+        ASSERT_GT(lg.size(), 6u);
+        EXPECT_EQ(lg[5], log_group(1) + log_group(31) + (n == 61 ? log_group(61) : ""))
+            << n << " sections";
+        EXPECT_EQ(lg[6], log_group(2) + (n == 61 ? log_group(32) : "")) << n << " sections";
+    }
+    for (int n : {35, 69, 103}) {
+        report_fixture f;
+        setup(f, n);
+        report_study(f.st);
+        std::string want = sp(7) + report_group(1);
+        for (int s = 35; s <= n; s += 34) want += sp(5) + report_group(s);
+        ASSERT_GT(f.report().size(), 11u);
+        EXPECT_EQ(f.report()[10], want) << n << " sections";
+    }
+}
+
 }  // namespace
 }  // namespace kanmo::test

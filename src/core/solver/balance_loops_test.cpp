@@ -123,5 +123,14 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
                   num_text(9e-5f) + "｜ **********");
 }
 
+TEST(LoopCorrection, ASumOfLossesEqualToTheToleranceEndsTheRounds) {
+    // An open path stays at 9e-5 m: a tolerance of exactly that is reached
+    // after one round.
+    loops t(9e-5f, "1,A,B\nE\n");
+    EXPECT_NO_THROW(balance_loops(t.st));
+    EXPECT_EQ(t.st.loop_err(1), 9e-5f);
+    EXPECT_EQ(t.st.corr_count, 1.0f);
+}
+
 }  // namespace
 }  // namespace kanmo

@@ -116,5 +116,23 @@ TEST(DesignFlows, GivenFlowsAreLitresPerSecond) {
     EXPECT_EQ(t.st.pop_sum, 0.0f);
 }
 
+TEST(DesignFlows, DailyDomesticFlowRoundedToTheHundredth) {
+    // B alone on its path at the ratio 2.0: the daily volume in m3 is
+    // rounded to 0.01, a half up.
+    struct row {
+        float pop_b;
+        int unit_supply;
+        float qdom;
+    };
+    for (row r : {row{3, 251, 1.51f}, row{1, 251, 0.50f}, row{1.25f, 250, 0.63f}}) {
+        flows t(attrs(r.pop_b, 0));
+        t.population(r.unit_supply, 1.5f, {{0, 2.0f}});
+        t.begin_case(1);
+        design_flows(t.st);
+        EXPECT_EQ(t.st.in_qdom(t.node("B"), 1), r.qdom)
+            << r.pop_b << " persons, " << r.unit_supply << " L";
+    }
+}
+
 }  // namespace
 }  // namespace kanmo

@@ -157,5 +157,20 @@ TEST(PressureChange, ValvesOnAClosedLoopShareTheFirstSetting) {
     EXPECT_FLOAT_EQ(t.st.pchg_dh_closed, 8.5f);
 }
 
+// A device on the first pipe of the list G -> H, which starts at no earlier
+// list's node: the static head before it is 0, not the high water level.
+TEST(PressureChange, DeviceOnTheFirstPipeOfAnUnlinkedList) {
+    struct device_case {
+        const char* rows;
+        float stat_s, stat_e;
+    };
+    for (const device_case& c : {device_case{"H,60\n", 0, 0}, device_case{"H,-40\n", 0, 40}}) {
+        points t(c.rows);
+        EXPECT_EQ(t.st.lp_pchg(3, 1), 1.0f) << c.rows;
+        EXPECT_EQ(t.st.lp_stat_s(3, 1), c.stat_s) << c.rows;
+        EXPECT_EQ(t.st.lp_stat_e(3, 1), c.stat_e) << c.rows;
+    }
+}
+
 }  // namespace
 }  // namespace kanmo

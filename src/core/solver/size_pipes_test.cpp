@@ -69,6 +69,9 @@ TEST(PipeSizing, DiameterFromTheProvisionalGradient) {
          static_cast<float>(0.1 * std::pow(4.0, 0.205))},
         {"raised to the floor first", 0, 0.15f, {{150, 125, 150}}, 0.15f},
         {"no range holds it: unrounded, then the minimum", 0.2f, 0, {{150, 140, 150}}, 0.2f},
+        // Raised to the floor of exactly 150 mm: the range that starts at 150
+        // holds it, the one that ends there does not.
+        {"on the boundary of two ranges", 0.05f, 0.15f, {{125, 0, 150}, {200, 150, 250}}, 0.2f},
     };
     for (const row& r : rows) {
         sizing t("1", 1, r.rows);
@@ -113,13 +116,16 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     t.st.loop_count = 1;
     t.st.loop_maxpipe = 4;
     t.st.loop_pipes.create(1);
-    t.st.loop_pipes(1) = 4;
-    t.st.lp_type.create(1, 4);
-    t.st.lp_diam.create(1, 4);
-    t.st.lp_tname.create(1, 4);
+    t.st.loop_pipes(1) = 5;
+    t.st.loop_maxpipe = 5;
+    t.st.lp_type.create(1, 5);
+    t.st.lp_diam.create(1, 5);
+    t.st.lp_tname.create(1, 5);
+    // The fifth pipe has the code of the last type and a diameter in the
+    // first type's range.
     const std::vector<std::pair<float, float>> pipes = {
-        {0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}};
-    for (int j = 1; j <= 4; ++j) {
+        {0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}, {2, 0.075f}};
+    for (int j = 1; j <= 5; ++j) {
         t.st.lp_type(1, j) = pipes[static_cast<size_t>(j - 1)].first;
         t.st.lp_diam(1, j) = pipes[static_cast<size_t>(j - 1)].second;
     }
@@ -129,6 +135,7 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     EXPECT_EQ(t.st.lp_tname(1, 2), "VP");
     EXPECT_EQ(t.st.lp_tname(1, 3), "VP");
     EXPECT_EQ(t.st.lp_tname(1, 4), "SP");
+    EXPECT_EQ(t.st.lp_tname(1, 5), "DIP");
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ void solve_cases(run_state& st, void (*report)(run_state&)) {
         for (st.case_no = st.cond.n_case; st.case_no >= 1; --st.case_no) {
             solve_case(st);
             if (report != nullptr) report(st);
+            if (st.opt.observer) st.opt.observer->case_reported(st);
             release_case_tables(st);
             reset_case(st);
             if (st.case_no == 1 && st.diam_fixed == 0) {

@@ -1,0 +1,83 @@
+// Pieces of the network picture: the effective-head bands, the text put into
+// the SVG, and the [COORDINATES] of an EPANET input file read as untrusted
+// input.  (Whole pictures against the report: tests/picture_test.cpp.)
+#include "export/network_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export/picture_labels.h"
+
+namespace kanmo {
+namespace {
+
+TEST(NetworkPicture, HeadBands) {
+    struct {
+        double m;
+        int band;
+    } const cases[] = {{-3.0, 0}, {14.999, 0}, {15.0, 1}, {19.999, 1}, {20.0, 2}, {29.999, 2},
+                       {30.0, 3}, {39.999, 3}, {40.0, 4}, {49.999, 4}, {50.0, 5}, {120.0, 5}};
+    for (const auto& c : cases) EXPECT_EQ(head_band(c.m), c.band) << c.m;
+}
+
+TEST(NetworkPicture, XmlText) {
+    struct {
+        std::string in, out;
+    } const cases[] = {
+        {"配水池", "配水池"},
+        {"A&<B>\"'", "A&amp;&lt;B&gt;&quot;&apos;"},
+        {"a\tb\x01",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},                                         // control characters
+        {"\x82\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // CP932 bytes, not UTF-8
+        {"\xE3\x81", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a sequence cut short
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong '/'
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},                  // outside the BMP
+    };
+    for (const auto& c : cases) EXPECT_EQ(xml_text(c.in), c.out) << c.in;
+}
+
+TEST(InpCoordinates, ReadsTheSection) {
+    const std::string text =
+        "\xEF\xBB\xBF[TITLE]\r\n1 2 3 4\r\n[coordinates]\r\n;Node  X-Coord  Y-Coord\r\n"
+        " 1\t100.5\t-20 ;supply\r\n N12  1e3  +7\r\n\r\n[VERTICES]\r\n 1-2 5 5\r\n";
+    const node_coordinates c = read_inp_coordinates(text, "net.inp");
+    EXPECT_EQ(c.error, "");
+    ASSERT_EQ(c.at.size(), 2u);
+    EXPECT_EQ(c.at.at("1").x, 100.5);
+    EXPECT_EQ(c.at.at("1").y, -20);
+    EXPECT_EQ(c.at.at("N12").x, 1000);
+    EXPECT_EQ(c.at.at("N12").y, 7);
+}
+
+TEST(InpCoordinates, BadLinesSayWhere) {
+    struct {
+        std::string text, error;
+    } const cases[] = {
+        {"[COORDINATES]\n A 1\n",
+         "m.inp:2: [COORDINATES]: expected a node ID and two numbers (X Y), found \" A 1\""},
+        {"[COORDINATES]\n A 1 2 3\n",
+         "m.inp:2: [COORDINATES]: expected a node ID and two numbers (X Y), found \" A 1 2 3\""},
+        {"[COORDINATES]\n A 1O0 2\n",
+         "m.inp:2: [COORDINATES]: X of node A: expected a number, found \"1O0\""},
+        {"[COORDINATES]\n A 1 nan\n",
+         "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"nan\""},
+        {"[COORDINATES]\n A 1 1e999\n",
+         "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"1e999\""},
+        {"[COORDINATES]\n A -1e300 0\n",
+         "m.inp:2: [COORDINATES]: node A: coordinates beyond 1e15 (-1e300 0)"},
+        {"[COORDINATES]\n A 1 2\n B 0 0\n A 3 4\n",
+         "m.inp:4: [COORDINATES]: node A is given twice"},
+        {"[JUNCTIONS]\n A 1 2\n", "m.inp: no [COORDINATES] section"},
+        {"", "m.inp: no [COORDINATES] section"},
+        {std::string("[COORDINATES]\n A\x01\x02 1 x\n"),
+         "m.inp:2: [COORDINATES]: Y of node A??: expected a number, found \"x\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_inp_coordinates(c.text, "m.inp").error, c.error) << c.text;
+}
+
+}  // namespace
+}  // namespace kanmo
