@@ -14,8 +14,17 @@
 //   BM_Run     a whole run without the report stage: every input section
 //              read, the model assembled, two cases solved in the sizing and
 //              the check pass (designed diameters).
+//   BM_WholeRun   the whole run of the largest file as kanmo-cli makes it
+//              (run_calc): one load case, flows and diameters given, the node,
+//              pipe and route tables written to the report, which goes
+//              through the code page conversion into memory.
+//
+// `kanmo_bench --write-largest FILE` writes that largest data file (CP932 is
+// plain ASCII here) and exits, for timing kanmo-cli on it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,7 @@
 #include "app/platform.h"
 #include "app/stages.h"
 #include "data/run_state.h"
+#include "output/cp932.h"
 #include "solver/solver.h"
 
 namespace kanmo {
@@ -228,7 +238,169 @@ BENCHMARK(BM_Run)
     ->DenseRange(0, static_cast<int>(k_sizes.size()) - 1)
     ->Unit(benchmark::kMillisecond);
 
+// Collects the report as the report file would hold it: CP932 bytes, CRLF.
+class memory_report : public report_device {
+public:
+    explicit memory_report(std::string& out) : out_(out) {}
+    void line(std::string_view text) override {
+        auto bytes = utf8_to_cp932(text);
+        if (!bytes) throw die_error("report line not in CP932");
+        out_ += *bytes;
+        out_ += "\r\n";
+    }
+    void newpage() override {}
+    void close() override {}
+
+private:
+    std::string& out_;
+};
+
+class memory_platform : public quiet_platform {
+public:
+    std::string report;
+    std::unique_ptr<report_device> open_report_file(const std::string&) override {
+        report.clear();
+        return std::make_unique<memory_report>(report);
+    }
+};
+
+// The largest file of a whole run with the report.  The diameter study of the
+// report holds at most 500 sections, and a network of 400 nodes and 500
+// sections has at most 101 independent loops; the loop list holds 1000
+// fields.  So: a grid of 10 x 10 closed cells (121 grid nodes) fed from node
+// 1, and 278 more nodes on 59 dead-end paths (every pipe on a listed loop or
+// path): 400 nodes, 499 sections, 100 closed loops, 60 open paths (the
+// supply path included), 999 loop-list fields.  One load case, the flow of
+// every node given (0.1 L/s), diameters given (150 and 100 mm in the grid,
+// 75 mm on the paths, 50 mm at their ends), the node, pipe and route tables.
+std::string largest_file() {
+    constexpr int R = 11, C = 11;  // grid nodes per column and per row
+    constexpr int n_paths = 59, branch_nodes = 278;
+    struct path {
+        std::string start;              // an existing node
+        std::vector<std::string> nodes;  // the new nodes, in walking order
+        std::string fork;               // a second successor of the first new node
+    };
+    // The paths start at the grid nodes with one incoming pipe and room for a
+    // successor (the first row and column) and at those of the last row and
+    // column (which then have two pipes in and at most two out); the rest
+    // start at the first node of an earlier path, which then forks.
+    std::vector<std::string> starts;
+    for (int c = 1; c <= C; ++c) starts.push_back(name(1, c));
+    for (int r = 2; r <= R; ++r) starts.push_back(name(r, 1));
+    for (int c = 2; c <= C; ++c) starts.push_back(name(R, c));
+    for (int r = 2; r < R; ++r) starts.push_back(name(r, C));
+    std::vector<path> paths(static_cast<size_t>(n_paths));
+    for (int k = 0; k < n_paths; ++k) {
+        path& p = paths[static_cast<size_t>(k)];
+        const int len = k < branch_nodes - 4 * n_paths ? 5 : 4;
+        for (int i = 1; i <= len; ++i)
+            p.nodes.push_back("P" + std::to_string(k + 1) + "_" + std::to_string(i));
+        if (k < static_cast<int>(starts.size())) {
+            p.start = starts[static_cast<size_t>(k)];
+        } else {
+            path& parent = paths[static_cast<size_t>(k - static_cast<int>(starts.size()))];
+            p.start = parent.nodes.front();
+            parent.fork = p.nodes.front();
+        }
+    }
+
+    std::string s = "*\n0,7,1,1,0,50,0,3,0,0,0,1\n*\n0.001,60,55,1,0,0\n*\nBENCH,N\n";
+    s += "*\n50,1\n75,1\n100,1\n150,1\n200,1\n250,1\n300,1\n";
+    auto row = [](const std::string& n, const std::vector<std::string>& succ,
+                  const std::vector<int>& dia, int in) {
+        std::string t = n;
+        for (size_t k = 0; k < 3; ++k) t += "," + (k < succ.size() ? succ[k] : "");
+        for (size_t k = 0; k < 3; ++k) t += "," + std::to_string(k < dia.size() ? dia[k] : 0);
+        for (size_t k = 0; k < 3; ++k) t += k < succ.size() ? ",80" : ",0";
+        return t + "," + std::to_string(in) + "," + std::to_string(succ.size()) + "\n";
+    };
+    auto path_from = [&](const std::string& n) -> const path* {
+        for (const path& p : paths)
+            if (p.start == n && p.start.front() == 'N') return &p;
+        return nullptr;
+    };
+    s += "*\n" + row("1", {name(1, 1)}, {300}, 0);
+    for (int r = 1; r <= R; ++r)
+        for (int c = 1; c <= C; ++c) {
+            std::vector<std::string> succ;
+            std::vector<int> dia;
+            if (c < C) succ.push_back(name(r, c + 1)), dia.push_back(r == 1 ? 150 : 100);
+            if (r < R) succ.push_back(name(r + 1, c)), dia.push_back(c == 1 ? 150 : 100);
+            if (const path* p = path_from(name(r, c)))
+                succ.push_back(p->nodes.front()), dia.push_back(75);
+            const int in = (r > 1 || c == 1 ? 1 : 0) + (c > 1 ? 1 : 0);
+            s += row(name(r, c), succ, dia, in);
+        }
+    for (const path& p : paths)
+        for (size_t i = 0; i < p.nodes.size(); ++i) {
+            std::vector<std::string> succ;
+            std::vector<int> dia;
+            const bool before_end = i + 2 == p.nodes.size();
+            if (i + 1 < p.nodes.size())
+                succ.push_back(p.nodes[i + 1]), dia.push_back(before_end ? 50 : 75);
+            if (i == 0 && !p.fork.empty()) succ.push_back(p.fork), dia.push_back(75);
+            s += row(p.nodes[i], succ, dia, 1);
+        }
+    s += "E,,,,0,0,0,0,0,0,0,0\n";
+
+    s += "*\n1," + name(1, 1) + "\n";
+    for (int r = 1; r < R; ++r)
+        for (int c = 1; c < C; ++c)
+            s += "\n" + name(r, c) + "," + name(r, c + 1) + "," + name(r + 1, c + 1) + "," +
+                 name(r + 1, c) + "," + name(r, c) + "\n";
+    for (const path& p : paths) {
+        s += "\n" + p.start;
+        for (const std::string& n : p.nodes) s += "," + n;
+        s += "\n";
+    }
+    s += "E\n";
+
+    s += "*\n1,50,0\n";
+    for (int r = 1; r <= R; ++r)
+        for (int c = 1; c <= C; ++c) s += name(r, c) + ",20,0.1\n";
+    for (const path& p : paths)
+        for (const std::string& n : p.nodes) s += n + ",15,0.1\n";
+    return s;
+}
+
+void BM_WholeRun(benchmark::State& state) {
+    const std::string text = largest_file();
+    size_t report_bytes = 0;
+    for (auto _ : state) {
+        memory_platform p;
+        run_options o;
+        o.data_bytes = text;
+        run_state st(p, o);
+        const run_outcome r = run_calc(st);
+        if (r.status != run_status::completed) {
+            state.SkipWithError(("the run did not complete: " + r.cause).c_str());
+            break;
+        }
+        report_bytes = p.report.size();
+        benchmark::DoNotOptimize(p.report.data());
+    }
+    state.counters["report_bytes"] = static_cast<double>(report_bytes);
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kanmo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-largest") == 0) {
+        const std::string text = kanmo::largest_file();
+        std::FILE* f = std::fopen(argv[2], "wb");
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
+            std::fclose(f) != 0) {
+            std::fprintf(stderr, "kanmo_bench: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,9 +3,7 @@
 #include <ctime>
 #include <iostream>
 
-#ifdef KANMO_HAVE_QT_PRINT
-#include "qt_print.h"
-#endif
+#include "pdf_report.h"
 #ifdef _WIN32
 #include "windows_console.h"
 #endif
@@ -63,9 +61,7 @@ std::string cli_platform::time_text() {
 
 std::unique_ptr<report_device> cli_platform::open_printer(const std::string& font_name,
                                                           float font_points) {
-#ifdef KANMO_HAVE_QT_PRINT
-    if (!pdf_path.empty()) return gui::open_pdf_printer(pdf_path, font_name, font_points);
-#endif
+    if (!pdf_path.empty()) return open_pdf_report(pdf_path, font_name, font_points);
     return platform::open_printer(font_name, font_points);
 }
 

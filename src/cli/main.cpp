@@ -12,10 +12,8 @@
 #include "cli_platform.h"
 #include "data/run_state.h"
 #include "export/epanet_export.h"
+#include "pdf_report.h"
 
-#ifdef KANMO_HAVE_QT_PRINT
-#include "qt_print.h"
-#endif
 #ifdef _WIN32
 #include "windows_console.h"
 #endif
@@ -96,12 +94,6 @@ int main(int argc, char** argv) {
     argc = args.argc();
     argv = args.argv();
 #endif
-#ifdef KANMO_HAVE_QT_PRINT
-    // Qt, when --pdf brought it in, is let go after everything else.
-    struct qt_release {
-        ~qt_release() { kanmo::gui::release_qt_app(); }
-    } qt_release_last;
-#endif
     kanmo::cli_platform plat;
     kanmo::run_options opt;
     bool have_file = false;
@@ -135,14 +127,12 @@ int main(int argc, char** argv) {
                 usage(stderr);
                 return k_exit_usage;
             }
-#ifdef KANMO_HAVE_QT_PRINT
+            std::string why_not;
+            if (!kanmo::pdf_report_available(why_not)) {
+                std::fprintf(stderr, "kanmo-cli: --pdf is not available: %s\n", why_not.c_str());
+                return k_exit_usage;
+            }
             plat.pdf_path = argv[++i];
-#else
-            std::fprintf(stderr,
-                         "kanmo-cli: --pdf is not available: this kanmo-cli was built "
-                         "without Qt\n");
-            return k_exit_usage;
-#endif
         } else if (a == "--epanet" || a == "--epanet-case") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());

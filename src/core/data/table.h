@@ -69,6 +69,16 @@ public:
     T& operator()(long long i) { return v_[slot(i)]; }
     const T& operator()(long long i) const { return v_[slot(i)]; }
 
+    // The elements first..last (first <= last) for a loop whose bounds stay
+    // within them: both ends are checked here, once, and element i is then
+    // p[i - first] without a check of its own.  The pointer holds until the
+    // table is created anew or released.
+    T* span(long long first, long long last) {
+        const size_t s = slot(first);
+        slot(last);
+        return v_.data() + s;
+    }
+
     bool created() const { return !v_.empty(); }
     long long lo() const { return lo_; }
     long long hi() const { return hi_; }
@@ -114,6 +124,21 @@ public:
 
     T& operator()(long long i, long long j) { return v_[slot(i, j)]; }
     const T& operator()(long long i, long long j) const { return v_[slot(i, j)]; }
+
+    // The elements (i, first..last) of one row (first <= last), for a loop
+    // whose bounds stay within them: both ends are checked here, once, and
+    // element (i, j) is then p[j - first] without a check of its own.  The
+    // pointer holds until the table is created anew or released.
+    T* span(long long i, long long first, long long last) {
+        const size_t s = slot(i, first);
+        slot(i, last);
+        return v_.data() + s;
+    }
+    const T* span(long long i, long long first, long long last) const {
+        const size_t s = slot(i, first);
+        slot(i, last);
+        return v_.data() + s;
+    }
 
     bool created() const { return !v_.empty(); }
     long long lo1() const { return lo1_; }

@@ -23,6 +23,13 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string quoted_for_message(const std::string& s) { return "\"" + s + "\""; }
 
+// A line of bytes below 0x80 reads the same in CP932 and in UTF-8.
+bool plain_ascii(const std::string& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 void data_reader::open(const std::string& path) {
@@ -92,6 +99,10 @@ void data_reader::fail_line(const std::string& cause) {
 }
 
 const std::string& data_reader::current_line() {
+    if (!cur_decoded_ && plain_ascii(raw_[li_])) {
+        cur_ = raw_[li_];
+        cur_decoded_ = true;
+    }
     if (!cur_decoded_) {
         const std::string& raw = raw_[li_];
         std::optional<std::string> text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/die_error.h"
+#include "output/cp932.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -176,6 +177,20 @@ TEST(DataReader, Utf8ErrorsNameTheLine) {
         for (int i = 0; i < c.reads; ++i) r.read_text();
         EXPECT_EQ(test::die_cause([&] { r.read_text(); }), c.cause) << c.bytes;
     }
+}
+
+TEST(DataReader, PlainAsciiLinesReadAsTheyStand) {
+    // A line of bytes below 0x80 is taken without decoding: the code page
+    // maps every such byte to the same character (the backslash and the
+    // tilde included).
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    EXPECT_EQ(cp932_to_utf8(ascii), std::optional<std::string>(ascii));
+    data_reader r;
+    r.open_bytes("T.DAT", std::string("A\\B,~x,\t 7\r\n\x82\xa0,\\\r\n"));
+    EXPECT_EQ(all_fields(r, 2), (std::vector<std::string>{"A\\B", "~x"}));
+    EXPECT_EQ(r.read_i32(), 7);
+    EXPECT_EQ(all_fields(r, 2), (std::vector<std::string>{"あ", "\\"}));
 }
 
 }  // namespace

@@ -11,16 +11,18 @@
 //   6. releases the input-only tables and sets diam_fixed;
 //   7. builds the derived indexes of network_data.h.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/stages.h"
 #include "data/run_state.h"
+#include "network/assembly_steps.h"
 #include "network/network_common.h"
+#include "network/slot_lookup.h"
 
 namespace kanmo {
-
-namespace {
 
 // Section numbers.  Every pair of label rows (a for the node, b for the
 // successor) that matches the slot adds one to the counter; with unique names
@@ -51,8 +53,9 @@ void number_sections(run_state& st) {
     st.sec_last = static_cast<int32_t>(counter);
 }
 
-// Direction and section of every loop pipe; the last matching slot decides.
-void tie_loop_pipes(run_state& st) {
+// ---- Plain scans --------------------------------------------------------------
+
+void tie_loop_pipes_scan(run_state& st) {
     const long long n = node_rows(st);
     const long long lc = st.loop_count;
     for (long long L = 1; L <= lc; ++L) {
@@ -76,9 +79,9 @@ void tie_loop_pipes(run_state& st) {
     }
 }
 
-// Diameter (m), length and pipe type of every loop pipe, from the last used
-// slot that holds its section.
-void copy_pipe_data(run_state& st) {
+namespace {
+
+void create_pipe_data(run_state& st) {
     const long long lc = st.loop_count;
     const long long mp = as_index(st.loop_maxpipe);
     st.lp_diam.create(lc, mp);
@@ -87,6 +90,20 @@ void copy_pipe_data(run_state& st) {
     st.lp_diam_in.create(lc, mp);
     st.lp_tname.create(lc, mp);
     st.lp_dmax.create(lc, mp);
+}
+
+void take_slot_data(run_state& st, long long L, long long j, long long a, long long k) {
+    st.lp_diam_in(L, j) =
+        to_f32(static_cast<double>(st.succ_diam(a, k)) / 1000.0, "pipe diameter in m");
+    st.lp_len(L, j) = st.succ_len(a, k);
+    st.lp_type(L, j) = st.succ_type(a, k);
+}
+
+}  // namespace
+
+void copy_pipe_data_scan(run_state& st) {
+    create_pipe_data(st);
+    const long long lc = st.loop_count;
     const long long n = node_rows(st);
     for (long long L = 1; L <= lc; ++L) {
         const long long pipes = upto(st.loop_pipes(L));
@@ -95,10 +112,7 @@ void copy_pipe_data(run_state& st) {
                 const long long slots = upto(st.node_out(a));
                 for (long long k = 1; k <= slots; ++k) {
                     if (st.out_sec(a, k) != st.lp_sec(L, j)) continue;
-                    st.lp_diam_in(L, j) = to_f32(static_cast<double>(st.succ_diam(a, k)) / 1000.0,
-                                                 "pipe diameter in m");
-                    st.lp_len(L, j) = st.succ_len(a, k);
-                    st.lp_type(L, j) = st.succ_type(a, k);
+                    take_slot_data(st, L, j, a, k);
                 }
             }
             st.lp_diam(L, j) = st.lp_diam_in(L, j);
@@ -106,9 +120,7 @@ void copy_pipe_data(run_state& st) {
     }
 }
 
-// The sections that end at each node, in the order of the upstream rows and
-// their slots.  A node holds three; a fourth ends the run.
-void collect_incoming(run_state& st) {
+void collect_incoming_scan(run_state& st) {
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
         long long c = 0;
@@ -127,6 +139,91 @@ void collect_incoming(run_state& st) {
         }
     }
 }
+
+// ---- The same steps from lookups ---------------------------------------------
+
+void tie_loop_pipes(run_state& st) {
+    const long long n = node_rows(st);
+    // The last slot of every (node name, successor name), slots 1 to 3.
+    pair_slots last;
+    last.reserve(static_cast<size_t>(3 * n));
+    for (long long a = 1; a <= n; ++a)
+        for (int k = 1; k <= 3; ++k)
+            last[name_pair{st.node_name(a), st.succ_name(a, k)}] =
+                slot_ref{static_cast<int32_t>(a), k};
+    const long long lc = st.loop_count;
+    for (long long L = 1; L <= lc; ++L) {
+        const long long pipes = upto(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) {
+            const std::string& from = st.lp_from(L, j);
+            const std::string& to = st.lp_to(L, j);
+            const slot_ref fwd = find_slot(last, from, to);
+            const slot_ref back = find_slot(last, to, from);
+            // Within one slot the forward test comes after the backward one.
+            if (fwd.found() && (!back.found() || fwd.order() >= back.order()))
+                st.lp_dir(L, j) = 0;
+            else if (back.found())
+                st.lp_dir(L, j) = 1;
+            if (fwd.found() && st.lp_dir(L, j) == 0)
+                st.lp_sec(L, j) = st.out_sec(fwd.row, fwd.slot);
+            if (back.found() && st.lp_dir(L, j) == 1)
+                st.lp_sec(L, j) = st.out_sec(back.row, back.slot);
+        }
+    }
+}
+
+void copy_pipe_data(run_state& st) {
+    const long long n = node_rows(st);
+    // A row the scan cannot walk, or a diameter that cannot be converted,
+    // ends the run in the scan: it is left to the scan.
+    if (first_unwalkable_row(st) <= n) return copy_pipe_data_scan(st);
+    for (long long a = 1; a <= n; ++a)
+        for (int k = 1; k <= used_slots(st.node_out(a)); ++k)
+            if (!std::isfinite(st.succ_diam(a, k))) return copy_pipe_data_scan(st);
+
+    create_pipe_data(st);
+    std::unordered_map<float, slot_ref> last;  // section number -> last used slot
+    last.reserve(static_cast<size_t>(3 * n));
+    for (long long a = 1; a <= n; ++a)
+        for (int k = 1; k <= used_slots(st.node_out(a)); ++k)
+            last[st.out_sec(a, k)] = slot_ref{static_cast<int32_t>(a), k};
+    const long long lc = st.loop_count;
+    for (long long L = 1; L <= lc; ++L) {
+        const long long pipes = upto(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) {
+            auto it = last.find(st.lp_sec(L, j));
+            if (it != last.end()) take_slot_data(st, L, j, it->second.row, it->second.slot);
+            st.lp_diam(L, j) = st.lp_diam_in(L, j);
+        }
+    }
+}
+
+void collect_incoming(run_state& st) {
+    const long long n = node_rows(st);
+    if (first_unwalkable_row(st) <= n) return collect_incoming_scan(st);
+    // The used slots naming each successor, in row and slot order.
+    std::unordered_map<std::string_view, std::vector<slot_ref>> naming;
+    naming.reserve(static_cast<size_t>(n));
+    for (long long a = 1; a <= n; ++a)
+        for (int k = 1; k <= used_slots(st.node_out(a)); ++k)
+            naming[st.succ_name(a, k)].push_back(slot_ref{static_cast<int32_t>(a), k});
+    for (long long i = 1; i <= n; ++i) {
+        auto it = naming.find(st.node_name(i));
+        if (it == naming.end()) continue;
+        long long c = 0;
+        for (const slot_ref& r : it->second) {
+            ++c;
+            if (c > 3)
+                throw die_error::table_index("in_sec (a fourth pipe enters node \"" +
+                                                 st.node_name(i) + "\", row " +
+                                                 std::to_string(i) + ")",
+                                             c, 0, 3);
+            st.in_sec(i, c) = st.out_sec(r.row, r.slot);
+        }
+    }
+}
+
+namespace {
 
 long long sec_of(float v) { return as_index(v); }
 

@@ -4,6 +4,8 @@
 
 #include "app/stages.h"
 #include "data/run_state.h"
+#include "network/assembly_steps.h"
+#include "network/loop_pipes.h"
 #include "output/progress_log.h"
 #include "stage_harness.h"
 
@@ -296,6 +298,120 @@ TEST(ModelAssembly, DerivedIndexesOfThePlainExamples) {
     EXPECT_EQ(a.st.lp_link_loop(2, 1), 1);
     EXPECT_EQ(a.st.lp_link_pos(2, 1), 2);
     EXPECT_EQ(a.st.label_row.at("D"), 3);
+}
+
+// ---- Lookups against the plain scans ------------------------------------------
+// Repeated names make the first and the last match differ, a pair held in
+// both directions makes the direction depend on the order, and slots beyond
+// node_out count for the direction but not for the pipe data.
+
+// The outcome of a step: the tables it leaves, or the error it ends with.
+template <class F>
+std::string outcome(F&& step) {
+    try {
+        step();
+        return "";
+    } catch (const die_error& e) {
+        return "error: " + e.cause();
+    }
+}
+
+void expect_same_assembly(run_state& a, run_state& b) {
+    for (long long L = 1; L <= a.loop_count; ++L)
+        for (long long j = 1; j <= as_index(a.loop_pipes(L)); ++j) {
+            const std::string at = std::to_string(L) + "," + std::to_string(j);
+            EXPECT_EQ(a.lp_dir(L, j), b.lp_dir(L, j)) << at;
+            EXPECT_EQ(a.lp_sec(L, j), b.lp_sec(L, j)) << at;
+            EXPECT_EQ(a.lp_diam_in(L, j), b.lp_diam_in(L, j)) << at;
+            EXPECT_EQ(a.lp_diam(L, j), b.lp_diam(L, j)) << at;
+            EXPECT_EQ(a.lp_len(L, j), b.lp_len(L, j)) << at;
+            EXPECT_EQ(a.lp_type(L, j), b.lp_type(L, j)) << at;
+        }
+    for (long long i = 1; i <= as_index(a.node_count); ++i)
+        for (long long c = 1; c <= 3; ++c) EXPECT_EQ(a.in_sec(i, c), b.in_sec(i, c)) << i;
+}
+
+// Every step from its lookups and from its scan, on two copies of the input.
+void check_steps_against_scans(const std::vector<std::string>& rows, const std::string& loops,
+                               const std::string& want_error = "") {
+    assembled fast(rows, loops, {}, 1, 1), slow(rows, loops, {}, 1, 1);
+    number_sections(fast.st);
+    number_sections(slow.st);
+    tie_loop_pipes(fast.st);
+    tie_loop_pipes_scan(slow.st);
+    const std::string e1 = outcome([&] { copy_pipe_data(fast.st); });
+    const std::string e2 = outcome([&] { copy_pipe_data_scan(slow.st); });
+    EXPECT_EQ(e1, e2);
+    const std::string e3 = outcome([&] { collect_incoming(fast.st); });
+    const std::string e4 = outcome([&] { collect_incoming_scan(slow.st); });
+    EXPECT_EQ(e3, e4);
+    EXPECT_EQ(e1 + e3, want_error);
+    if (e1.empty()) expect_same_assembly(fast.st, slow.st);
+}
+
+const std::vector<std::string> k_repeated = {
+    // Two rows named B and two named C; A -> B and B -> A are both held;
+    // D's row names a second successor beyond its node_out of 1; C -> D is
+    // held by both C rows, and B -> A by both B rows; the second C row holds
+    // a pipe to itself.
+    "A,B,C,,100,150,0,10,20,0,1,2,0,1,2", "B,C,A,,200,250,0,30,40,0,1,2,0,2,2",
+    "C,A,D,,50,75,0,50,55,0,2,1,0,2,2",   "B,D,A,,100,125,0,60,70,0,1,1,0,0,2",
+    "D,B,A,,75,80,0,80,85,0,1,1,0,3,1",   "C,D,C,,300,60,0,90,10,0,3,1,0,0,2",
+};
+
+TEST(ModelAssembly, LookupsGiveWhatTheScansGiveWithRepeatedNames) {
+    check_steps_against_scans(k_repeated, "A,B,C,A,,B,D,B,,C,D,C,,D,A,B,A,,C,X,A,,C,C,E");
+}
+
+TEST(ModelAssembly, LookupsEndTheRunAsTheScansDo) {
+    // A fourth pipe into D (both ways), and a row whose node_out the slots
+    // cannot hold.
+    check_steps_against_scans({"A,D,,,100,0,0,10,0,0,0,1,0,0,1", "B,D,,,100,0,0,10,0,0,0,1,0,0,1",
+                               "C,D,,,100,0,0,10,0,0,0,1,0,0,1", "F,D,,,100,0,0,10,0,0,0,1,0,0,1",
+                               "D,,,,0,0,0,0,0,0,0,0,0,3,0"},
+                              "A,D,E",
+                              "error: table in_sec (a fourth pipe enters node \"D\", row 5): "
+                              "index 4 is outside its range 0..3");
+    std::vector<std::string> rows = k_repeated;
+    rows.push_back("G,H,,,100,0,0,10,0,0,1,0,0,0,4");
+    const std::string loops = "A,B,C,A,E";
+    assembled fast(rows, loops, {}, 1, 1), slow(rows, loops, {}, 1, 1);
+    number_sections(fast.st);
+    number_sections(slow.st);
+    tie_loop_pipes(fast.st);
+    tie_loop_pipes_scan(slow.st);
+    const std::string e1 = outcome([&] { copy_pipe_data(fast.st); });
+    EXPECT_NE(e1.find("out_sec"), std::string::npos) << e1;
+    EXPECT_EQ(e1, outcome([&] { copy_pipe_data_scan(slow.st); }));
+    const std::string e2 = outcome([&] { collect_incoming(fast.st); });
+    EXPECT_NE(e2.find("succ_name"), std::string::npos) << e2;
+    EXPECT_EQ(e2, outcome([&] { collect_incoming_scan(slow.st); }));
+}
+
+TEST(LoopConnection, FinderGivesWhatTheScanGives) {
+    // The rows of k_repeated and, last, a row with node_out 4: a pipe found
+    // before it is found; one that is not ends the run in the scan.
+    std::vector<std::string> rows = k_repeated;
+    rows.push_back("G,A,B,,100,0,0,10,0,0,1,0,0,0,4");
+    assembled a(rows, "A,B,E", {}, 1, 1);
+    const run_state& st = a.st;
+    const pipe_finder finder(st);
+    const std::vector<std::string> names = {"A", "B", "C", "D", "G", "X", ""};
+    int found = 0, errors = 0;
+    for (const std::string& from : names)
+        for (const std::string& to : names) {
+            auto answer = [&](auto&& f) {
+                std::string r;
+                const std::string e = outcome([&] { r = f() ? "yes" : "no"; });
+                return e.empty() ? r : e;
+            };
+            const std::string want = answer([&] { return pipe_exists_scan(st, from, to); });
+            EXPECT_EQ(answer([&] { return finder.exists(from, to); }), want) << from << "-" << to;
+            found += want == "yes";
+            errors += want.starts_with("error");
+        }
+    EXPECT_GT(found, 5);
+    EXPECT_GT(errors, 5);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/run.h"
 #include "app/stages.h"
 #include "data/run_state.h"
+#include "network/loop_pipes.h"
 #include "network/network_common.h"
 #include "output/progress_log.h"
 #include "output/run_prompts.h"
@@ -69,9 +70,12 @@ void create_tables(run_state& st) {
     st.misc_unit.create(st.cond.n_misc);
 }
 
+}  // namespace
+
 // True when the node table holds a pipe between the two nodes, in either
-// direction, among the used successor slots.
-bool pipe_exists(run_state& st, const std::string& from, const std::string& to) {
+// direction, among the used successor slots: the scan from the first row,
+// which ends at the first match.
+bool pipe_exists_scan(const run_state& st, const std::string& from, const std::string& to) {
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
         const long long slots = upto(st.node_out(i));
@@ -82,6 +86,25 @@ bool pipe_exists(run_state& st, const std::string& from, const std::string& to) 
     }
     return false;
 }
+
+pipe_finder::pipe_finder(const run_state& st) : st_(st) {
+    walkable_end_ = first_unwalkable_row(st);
+    pairs_.reserve(static_cast<size_t>(3 * walkable_end_));
+    for (long long i = 1; i < walkable_end_; ++i)
+        for (int m = 1; m <= used_slots(st.node_out(i)); ++m)
+            pairs_.try_emplace(name_pair{st.node_label(i), st.succ_name(i, m)},
+                               slot_ref{static_cast<int32_t>(i), m});
+}
+
+bool pipe_finder::exists(const std::string& from, const std::string& to) const {
+    if (find_slot(pairs_, from, to).found() || find_slot(pairs_, to, from).found()) return true;
+    // Not among the rows before the first one that cannot be walked: the scan
+    // decides there (a match in that row's slots, or the end of the run).
+    if (walkable_end_ <= node_rows(st_)) return pipe_exists_scan(st_, from, to);
+    return false;
+}
+
+namespace {
 
 }  // namespace
 
@@ -126,12 +149,13 @@ void read_loops(run_state& st) {
     }
 
     // Connection check: a missing pipe is reported and the run goes on.
+    const pipe_finder pipes_held(st);
     for (long long L = 1; L <= lc; ++L) {
         const long long pipes = upto(st.loop_pipes(L));
         for (long long j = 1; j <= pipes; ++j) {
             const std::string& from = st.lp_from(L, j);
             const std::string& to = st.lp_to(L, j);
-            if (pipe_exists(st, from, to)) continue;
+            if (pipes_held.exists(from, to)) continue;
             if (st.cond.echo_input == 1)
                 mesout_warn(st, "      " + pad_text(6, from) + "  -     " + pad_text(6, to) +
                                     "  の接続管路は有りません");

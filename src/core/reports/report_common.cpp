@@ -1,11 +1,32 @@
 #include "reports/report_common.h"
 
+#include <cmath>
+
 #include "data/run_state.h"
 #include "output/report_sink.h"
 
 namespace kanmo {
 
 bool small_pipe(float diam_m) { return diam_m <= static_cast<float>(55.0 / 1000.0); }
+
+long long section_number(float v, long long sections) {
+    if (!(v >= 1) || v > static_cast<float>(sections) || v != std::floor(v)) return 0;
+    return static_cast<long long>(v);
+}
+
+std::vector<loop_pos> first_positions(const run_state& st, long long sections) {
+    std::vector<loop_pos> first(static_cast<size_t>(sections < 0 ? 1 : sections + 1));
+    if (sections < 1) return first;
+    for (int L = 1; L <= st.loop_count; ++L) {
+        const long long pipes = as_index(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) {
+            const long long s = section_number(st.lp_sec(L, j), sections);
+            if (s != 0 && first[static_cast<size_t>(s)].loop == 0)
+                first[static_cast<size_t>(s)] = {L, j};
+        }
+    }
+    return first;
+}
 
 const std::string& current_case_name(const run_state& st) { return st.case_name(st.case_no); }
 

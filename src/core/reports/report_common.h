@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kanmo {
 
@@ -19,6 +20,21 @@ inline std::string asterisks(int n) { return std::string(n > 0 ? static_cast<siz
 
 // The name of the current load case.
 const std::string& current_case_name(const run_state& st);
+
+// A loop position (loop, pipe); loop 0 is none.
+struct loop_pos {
+    int loop = 0;
+    long long pipe = 0;
+};
+
+// The section number s (1 to sections) whose number equals the 32-bit value
+// v exactly, or 0 (no section of the table).
+long long section_number(float v, long long sections);
+
+// For every section 1 to sections (index s), the first loop position (loops
+// in order, pipes 1 to loop_pipes) whose lp_sec equals s: what a scan of the
+// positions for each section would find first.
+std::vector<loop_pos> first_positions(const run_state& st, long long sections);
 
 // Title block of the node and pipe data tables of the hydraulic calculation
 // sheet, written whenever sheet_lines is 0.

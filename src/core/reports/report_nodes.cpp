@@ -2,6 +2,10 @@
 // effective head and static pressure, taken from the end of the first loop
 // position that reaches the node (the supply node from the start of loop 1).
 // 30 rows to a page; every page opens with the title block.
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 #include "data/run_state.h"
 #include "output/report_sink.h"
 #include "reports/report_common.h"
@@ -23,23 +27,32 @@ const std::string_view node_table_columns =
 const std::string_view node_table_units =
     "              (m)         (m)         (m)          (m)  ";
 
+namespace {
+
+// The supply node: the start side of the first pipe of loop 1.
+std::optional<node_data> supply_data(const run_state& st, long long k) {
+    if (k != 1 || st.lp_from(1, 1) != st.node_label(k)) return std::nullopt;
+    const float head = st.lp_head_s(1, 1);
+    return node_data{st.lp_from(1, 1), head, st.node_gh(1), head - st.node_gh(1),
+                     st.lp_stat_s(1, 1) - st.lp_gh_s(1, 1)};
+}
+
+// The end side of loop position (L, j).
+node_data end_data(const run_state& st, int L, long long j) {
+    const float head = st.lp_head_e(L, j);
+    const float ground = st.lp_gh_e(L, j);
+    return node_data{st.lp_to(L, j), head, ground, head - ground, st.lp_stat_e(L, j) - ground};
+}
+
+}  // namespace
+
 std::optional<node_data> node_data_of(const run_state& st, long long k) {
+    if (auto d = supply_data(st, k)) return d;
     const std::string& label = st.node_label(k);
-    if (k == 1 && st.lp_from(1, 1) == label) {
-        // The supply node: the start side of the first pipe of loop 1.
-        const float head = st.lp_head_s(1, 1);
-        return node_data{st.lp_from(1, 1), head, st.node_gh(1), head - st.node_gh(1),
-                         st.lp_stat_s(1, 1) - st.lp_gh_s(1, 1)};
-    }
     for (int L = 1; L <= st.loop_count; ++L) {
         const long long pipes = as_index(st.loop_pipes(L));
-        for (long long j = 1; j <= pipes; ++j) {
-            if (st.lp_to(L, j) != label) continue;
-            const float head = st.lp_head_e(L, j);
-            const float ground = st.lp_gh_e(L, j);
-            return node_data{st.lp_to(L, j), head, ground, head - ground,
-                             st.lp_stat_e(L, j) - ground};
-        }
+        for (long long j = 1; j <= pipes; ++j)
+            if (st.lp_to(L, j) == label) return end_data(st, L, j);
     }
     return std::nullopt;
 }
@@ -52,10 +65,22 @@ std::string node_data_row(const node_data& d) {
 
 void report_nodes(run_state& st) {
     const long long nodes = as_index(st.node_count);
+    // The first loop position that ends at each name: what node_data_of finds
+    // for every node, from one walk over the positions.
+    std::unordered_map<std::string_view, std::pair<int, long long>> first_end;
+    for (int L = 1; L <= st.loop_count; ++L) {
+        const long long pipes = as_index(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) first_end.try_emplace(st.lp_to(L, j), L, j);
+    }
     for (long long k = 1; k <= nodes; ++k) {
         if (st.sheet_lines == 0) node_title_block(st);
 
-        if (const auto d = node_data_of(st, k)) mesout_print_at(st, 10, node_data_row(*d));
+        std::optional<node_data> d = supply_data(st, k);
+        if (!d) {
+            auto e = first_end.find(st.node_label(k));
+            if (e != first_end.end()) d = end_data(st, e->second.first, e->second.second);
+        }
+        if (d) mesout_print_at(st, 10, node_data_row(*d));
 
         // A node without a row still takes its place on the page.
         st.sheet_lines += 1;

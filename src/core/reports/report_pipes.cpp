@@ -50,12 +50,13 @@ std::string pipe_data_row(const run_state& st, int L, long long j) {
 
 void report_pipes(run_state& st) {
     const long long sections = as_index(st.sect_count);
+    // A section on several loops is written once, from the first loop: the
+    // position pipe_data_position finds, for every section from one walk.
+    const std::vector<loop_pos> first = first_positions(st, sections);
     for (long long s = 1; s <= sections; ++s) {
         if (st.sheet_lines == 0) pipe_title_block(st);
-
-        // A section on several loops is written once, from the first loop.
-        if (const auto at = pipe_data_position(st, s))
-            mesout_print_at(st, 10, pipe_data_row(st, at->first, at->second));
+        const loop_pos p = first[static_cast<size_t>(s)];
+        if (p.loop != 0) mesout_print_at(st, 10, pipe_data_row(st, p.loop, p.pipe));
 
         st.sheet_lines += 1;
         if (s != sections && st.sheet_lines == 30) {

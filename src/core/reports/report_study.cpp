@@ -4,7 +4,9 @@
 // with three sections side by side, each screen followed by the continue
 // question) and written to the report (pages of 34 lines with four sections
 // side by side).  After case 1 the log shows the print start time.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/run_state.h"
 #include "output/progress_log.h"
@@ -30,49 +32,46 @@ void build_rows(run_state& st) {
     if (sections > k_study_capacity)
         throw die_error::table_index("study_row", sections, 0, k_study_capacity);
 
-    // Names and diameter: the node slot that holds the section and the first
-    // loop position that carries it.  A section on no loop keeps an empty row.
+    // Names and diameter: the first node slot (rows in order, slots 1 to 3)
+    // that holds the section and the first loop position that carries it.
+    // A section on no loop keeps an empty row.  Both are found in one walk
+    // over the slots and one over the positions.
+    struct place {
+        long long a = 0, b = 0;
+    };
+    std::vector<place> slot_of(static_cast<size_t>(std::max(sections, 0LL) + 1));
+    if (sections >= 1)
+        for (long long n = 1; n <= nodes; ++n)
+            for (long long k = 1; k <= 3; ++k) {
+                const long long s = section_number(st.out_sec(n, k), sections);
+                if (s != 0 && slot_of[static_cast<size_t>(s)].a == 0)
+                    slot_of[static_cast<size_t>(s)] = {n, k};
+            }
+    const std::vector<loop_pos> pos_of = first_positions(st, sections);
     for (long long s = 1; s <= sections; ++s) {
-        const float sec = static_cast<float>(s);
-        long long node = 0, slot = 0;
-        for (long long n = 1; n <= nodes && node == 0; ++n)
-            for (long long k = 1; k <= 3; ++k)
-                if (st.out_sec(n, k) == sec) {
-                    node = n;
-                    slot = k;
-                    break;
-                }
-        int pos_loop = 0;
-        long long pos = 0;
-        for (int L = 1; L <= st.loop_count && pos_loop == 0; ++L) {
-            const long long pipes = as_index(st.loop_pipes(L));
-            for (long long j = 1; j <= pipes; ++j)
-                if (st.lp_sec(L, j) == sec) {
-                    pos_loop = L;
-                    pos = j;
-                    break;
-                }
-        }
-        if (node == 0 || pos_loop == 0) continue;
-        st.study_from(s) = st.node_name(node);
-        st.study_to(s) = st.succ_name(node, slot);
-        st.study_dia(s) = static_cast<float>(static_cast<double>(st.lp_diam(pos_loop, pos)) * 1000);
+        const place node = slot_of[static_cast<size_t>(s)];
+        const loop_pos pos = pos_of[static_cast<size_t>(s)];
+        if (node.a == 0 || pos.loop == 0) continue;
+        st.study_from(s) = st.node_name(node.a);
+        st.study_to(s) = st.succ_name(node.a, node.b);
+        st.study_dia(s) =
+            static_cast<float>(static_cast<double>(st.lp_diam(pos.loop, pos.pipe)) * 1000);
     }
 
     // Effective head at the successor: from the end of a position that runs
     // with the pipe, from the start of one that runs against it; the last
-    // position of the section decides.
-    for (long long s = 1; s <= sections; ++s) {
-        const float sec = static_cast<float>(s);
-        for (int L = 1; L <= st.loop_count; ++L) {
-            const long long pipes = as_index(st.loop_pipes(L));
-            for (long long j = 1; j <= pipes; ++j) {
-                if (st.lp_sec(L, j) != sec) continue;
-                if (st.lp_to(L, j) == st.study_to(s))
-                    st.study_head(s) = st.lp_head_e(L, j) - st.lp_gh_e(L, j);
-                if (st.lp_from(L, j) == st.study_to(s))
-                    st.study_head(s) = st.lp_head_s(L, j) - st.lp_gh_s(L, j);
-            }
+    // position of the section decides (positions in loop order, each
+    // section's own rows untouched by the others).
+    if (sections < 1) return;
+    for (int L = 1; L <= st.loop_count; ++L) {
+        const long long pipes = as_index(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j) {
+            const long long s = section_number(st.lp_sec(L, j), sections);
+            if (s == 0) continue;
+            if (st.lp_to(L, j) == st.study_to(s))
+                st.study_head(s) = st.lp_head_e(L, j) - st.lp_gh_e(L, j);
+            if (st.lp_from(L, j) == st.study_to(s))
+                st.study_head(s) = st.lp_head_s(L, j) - st.lp_gh_s(L, j);
         }
     }
 }

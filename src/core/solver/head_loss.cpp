@@ -34,22 +34,27 @@ double hw_gradient(double q, float c, float d) {
 
 }  // namespace
 
-double pipe_loss(run_state& st, int L, int j) {
-    const float d = st.lp_diam(L, j);
-    const double len = st.lp_len(L, j);
-    const double q = st.lp_flow(L, j);
-    double h;
-    if (small_pipe(d)) {
-        const float v = weston_velocity(q, d);
-        st.lp_vel(L, j) = v;
-        const double vd = v;
-        h = (0.0126 + (0.01739 - 0.1087 * d) / std::sqrt(vd)) * (len / d) * std::pow(vd, 2) /
-            (2 * 9.8);
+loss_terms pipe_loss_terms(run_state& st, int L, int j) {
+    loss_terms t;
+    t.d = st.lp_diam(L, j);
+    t.len = st.lp_len(L, j);
+    t.small = small_pipe(t.d);
+    if (t.small) {
+        t.w_area = 3.14159 / 4 * std::pow(static_cast<double>(t.d), 2);
+        t.w_coef = 0.01739 - 0.1087 * t.d;
+        t.w_len_d = t.len / t.d;
     } else {
-        h = hw_gradient(q, st.lp_coef(L, j), d) * len;
+        t.hw_lead = 10.666 * std::pow(static_cast<double>(st.lp_coef(L, j)), -1.85) *
+                    std::pow(static_cast<double>(t.d), -4.87);
     }
-    fin(h, "head loss");
-    return q < 0 ? -h : h;
+    return t;
+}
+
+double pipe_loss(run_state& st, int L, int j) {
+    const loss_terms t = pipe_loss_terms(st, L, j);
+    const double q = st.lp_flow(L, j);
+    float unused = 0;
+    return pipe_loss_with(t, q, t.small ? st.lp_vel(L, j) : unused);
 }
 
 void vel_grad_for_report(run_state& st) {
