@@ -51,8 +51,26 @@ const std::vector<encode_entry>& encode_table() {
 
 enum class form { none, nothing, code };
 
+// The same mapping for the characters below U+10000, indexed directly (the
+// report's texts are almost all of them); 0xFFFF where CP932 has no code.
+const std::vector<uint16_t>& encode_bmp() {
+    static const std::vector<uint16_t> bmp = [] {
+        std::vector<uint16_t> v(0x10000, 0xFFFF);
+        for (const encode_entry& e : encode_table())
+            if (e.ch < 0x10000) v[e.ch] = e.code;
+        return v;
+    }();
+    return bmp;
+}
+
 form encode(char32_t c, uint16_t* code) {
     if (c >= k_dropped_first && c <= k_dropped_last) return form::nothing;
+    if (c < 0x10000) {
+        const uint16_t v = encode_bmp()[c];
+        if (v == 0xFFFF) return form::none;
+        *code = v;
+        return form::code;
+    }
     const auto& t = encode_table();
     auto it = std::lower_bound(t.begin(), t.end(), c,
                                [](const encode_entry& e, char32_t ch) { return e.ch < ch; });
@@ -134,9 +152,23 @@ std::optional<std::string> cp932_to_utf8(std::string_view bytes) {
 }
 
 std::optional<std::string> utf8_to_cp932(std::string_view text) {
+    // The code page keeps every character below U+0080 as its own byte (the
+    // table says so; checked once): runs of them are copied as they stand.
+    static const bool ascii_same = [] {
+        for (uint16_t c = 0; c < 0x80; ++c)
+            if (encode_bmp()[c] != c) return false;
+        return true;
+    }();
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        if (ascii_same && static_cast<unsigned char>(text[i]) < 0x80) {
+            size_t j = i + 1;
+            while (j < text.size() && static_cast<unsigned char>(text[j]) < 0x80) ++j;
+            out.append(text.substr(i, j - i));
+            i = j;
+            continue;
+        }
         char32_t c;
         const size_t len = next_utf8(text, i, &c);
         if (len == 0) return std::nullopt;

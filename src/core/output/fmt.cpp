@@ -1,5 +1,6 @@
 #include "output/fmt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,21 @@ struct decimal {
     int point = 0;
 };
 
+// mag in the form of printf's "%.*e" with `significant` digits, correctly
+// rounded, ended by a NUL; std::to_chars gives the same text without
+// printf's cost.
+std::string_view scientific_text(char (&buf)[64], double mag, int significant) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, mag, std::chars_format::scientific,
+                                 significant - 1);
+    *r.ptr = '\0';
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+#else
+    const int n = std::snprintf(buf, sizeof buf, "%.*e", significant - 1, mag);
+    return std::string_view(buf, static_cast<size_t>(n));
+#endif
+}
+
 decimal to_decimal(double mag, int significant) {
     decimal d;
     if (mag == 0) {
@@ -23,11 +39,12 @@ decimal to_decimal(double mag, int significant) {
         return d;
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, mag);
-    // buf: D.DDDDDDe+XX
-    std::string s(buf);
+    const std::string_view s = scientific_text(buf, mag, significant);
+    // s: D.DDDDDDe+XX
     const size_t e = s.find('e');
-    const int exp10 = std::atoi(s.c_str() + e + 1);
+    int exp10 = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp10);
+    d.digits.reserve(e);
     for (size_t i = 0; i < e; ++i)
         if (s[i] != '.') d.digits.push_back(s[i]);
     d.point = exp10 + 1;
@@ -121,7 +138,7 @@ std::string plain_text(double mag_signed, int max_sig, bool is_float) {
     char buf[64];
     int p = 1;
     for (; p <= max_sig; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*e", p - 1, mag);
+        scientific_text(buf, mag, p);
         if (is_float ? std::strtof(buf, nullptr) == static_cast<float>(mag)
                      : std::strtod(buf, nullptr) == mag)
             break;

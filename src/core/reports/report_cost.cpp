@@ -2,6 +2,7 @@
 // diameter (each section once, in whole metres), priced with the unit prices
 // of the diameter table.  The sizing pass shows it on the progress log, the
 // check pass writes it to the report; both end with the continue question.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -23,24 +24,42 @@ namespace {
 // 254 mm comes back as 254.0000153 mm; that rounding is far below 0.001 mm.
 constexpr double k_diam_match_mm = 0.001;
 
-// Adds the length of section s to the first type and standard diameter that
-// one of its loop positions matches.  A section whose diameter is not a
-// standard one, or whose type name is unknown, adds nothing.
-void add_section_length(run_state& st, long long s, bool with_types) {
-    const int t_last = with_types ? st.cond.n_ptype : 0;
+struct position {
+    int L;
+    long long j;
+};
+
+// The loop positions of every section, in loop and position order.
+std::vector<std::vector<position>> positions_by_section(const run_state& st, long long sections) {
+    std::vector<std::vector<position>> by(static_cast<size_t>(std::max(sections, 0LL)) + 1);
     for (int L = 1; L <= st.loop_count; ++L) {
         const long long pipes = as_index(st.loop_pipes(L));
         for (long long j = 1; j <= pipes; ++j) {
-            if (st.lp_sec(L, j) != static_cast<float>(s)) continue;
-            const float diam_mm = static_cast<float>(static_cast<double>(st.lp_diam(L, j)) * 1000);
-            for (int t = 0; t <= t_last; ++t) {
-                if (with_types && st.ptype_name(t) != st.lp_tname(L, j)) continue;
-                for (int d = 1; d <= st.cond.n_diam; ++d) {
-                    if (!(std::fabs(static_cast<double>(diam_mm) - st.diam(d)) < k_diam_match_mm))
-                        continue;
-                    st.cost_length(t, d) += std::floor(st.lp_len(L, j));
-                    return;
-                }
+            const float sec = st.lp_sec(L, j);
+            if (!(sec >= 1 && sec <= static_cast<float>(sections))) continue;
+            const long long s = static_cast<long long>(sec);
+            if (static_cast<float>(s) == sec) by[static_cast<size_t>(s)].push_back({L, j});
+        }
+    }
+    return by;
+}
+
+// Adds the length of section s to the first type and standard diameter that
+// one of its loop positions matches.  A section whose diameter is not a
+// standard one, or whose type name is unknown, adds nothing.
+void add_section_length(run_state& st, const std::vector<position>& at, bool with_types) {
+    const int t_last = with_types ? st.cond.n_ptype : 0;
+    for (const position& p : at) {
+        const int L = p.L;
+        const long long j = p.j;
+        const float diam_mm = static_cast<float>(static_cast<double>(st.lp_diam(L, j)) * 1000);
+        for (int t = 0; t <= t_last; ++t) {
+            if (with_types && st.ptype_name(t) != st.lp_tname(L, j)) continue;
+            for (int d = 1; d <= st.cond.n_diam; ++d) {
+                if (!(std::fabs(static_cast<double>(diam_mm) - st.diam(d)) < k_diam_match_mm))
+                    continue;
+                st.cost_length(t, d) += std::floor(st.lp_len(L, j));
+                return;
             }
         }
     }
@@ -53,7 +72,9 @@ void sum_cost(run_state& st) {
     st.cost_total = 0;
 
     const long long sections = as_index(st.sect_count);
-    for (long long s = 1; s <= sections; ++s) add_section_length(st, s, with_types);
+    const auto by_section = positions_by_section(st, sections);
+    for (long long s = 1; s <= sections; ++s)
+        add_section_length(st, by_section[static_cast<size_t>(s)], with_types);
 
     const int t_last = with_types ? st.cond.n_ptype : 0;
     for (int d = 1; d <= st.cond.n_diam; ++d) {
