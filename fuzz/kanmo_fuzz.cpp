@@ -11,11 +11,12 @@
 // After a completed run the EPANET export of the batch runner (load case 1)
 // is built as well, in memory.
 // The same bytes are then read as a data document: a file whose run
-// completed must read, one that is refused is refused with the run's cause; a document that reads
-// and that its checks pass must write, in CP932 and in UTF-8, and the written bytes must read back
-// to the same document; one its checks refuse must be refused by the writer. libFuzzer itself
-// reports runs that take too long (-timeout) and memory beyond its limits (-rss_limit_mb,
-// -malloc_limit_mb).
+// completed must read, and one that is refused is refused with the run's
+// cause; a document that reads and that its checks pass must write, in CP932
+// and in UTF-8, and the written bytes must read back to the same document;
+// one its checks refuse must be refused by the writer.
+// libFuzzer itself reports runs that take too long (-timeout) and memory
+// beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +51,7 @@ private:
 };
 
 struct fuzz_platform : platform {
-    std::string seen;  // log and report lines, for the non-finite check
+    std::string seen;        // log and report lines, for the non-finite check
     std::string last_prompt;
     int opened = 0;
     int closed = 0;
@@ -86,9 +87,7 @@ void memory_device::line(std::string_view text) {
     p_.note(text);
 }
 void memory_device::newpage() {}
-void memory_device::close() {
-    ++p_.closed;
-}
+void memory_device::close() { ++p_.closed; }
 
 [[noreturn]] void finding(const char* what, const std::string& detail) {
     std::fprintf(stderr, "kanmo_fuzz: %s\n%s\n", what, detail.c_str());
@@ -141,8 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r = run_calc(st);
         if (st.in.is_open()) finding("the data file is still open after the run", r.cause);
     }
-    if (r.status == run_status::declined)
-        finding("a run declined although every answer was yes", "");
+    if (r.status == run_status::declined) finding("a run declined although every answer was yes", "");
     if (plat.opened != plat.closed)
         finding("the report sink was not closed at the end of the run", r.cause);
     if (r.status == run_status::failed && plat.last_prompt != k_error_text)

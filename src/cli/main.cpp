@@ -237,28 +237,26 @@ int main(int argc, char** argv) {
     kanmo::run_state st(plat, opt);
     const kanmo::run_outcome r = kanmo::run_calc(st);
     switch (r.status) {
-        case kanmo::run_status::completed:
-            if (!epanet_path.empty() &&
-                !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
-                return 1;
-            if (!picture.path.empty()) {
-                if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
-            }
-            if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
-                std::error_code ec;
-                auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
-                const std::u8string shown = p.u8string();
-                std::fprintf(
-                    stderr, "kanmo-cli: report written to %s\n",
-                    (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
-            }
-            return 0;
-        case kanmo::run_status::declined:
-            std::fprintf(stderr, "kanmo-cli: the run was ended at a continue question\n");
-            return 2;
-        case kanmo::run_status::failed:
-            std::fprintf(stderr, "kanmo-cli: error: %s\n", r.cause.c_str());
+    case kanmo::run_status::completed:
+        if (!epanet_path.empty() && !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
             return 1;
+        if (!picture.path.empty()) {
+            if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
+        }
+        if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
+            std::error_code ec;
+            auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
+            const std::u8string shown = p.u8string();
+            std::fprintf(stderr, "kanmo-cli: report written to %s\n",
+                         (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
+        }
+        return 0;
+    case kanmo::run_status::declined:
+        std::fprintf(stderr, "kanmo-cli: the run was ended at a continue question\n");
+        return 2;
+    case kanmo::run_status::failed:
+        std::fprintf(stderr, "kanmo-cli: error: %s\n", r.cause.c_str());
+        return 1;
     }
     return 1;
 }

@@ -196,6 +196,9 @@ void check_nodes(checker& ck, const data_document& d) {
         if (r.out > static_cast<float>(k_max_pipes_per_side))
             ck.add("節点から出る管は 3 本までです", sec, row, in_col + 1).node = r.name;
     }
+    const int end_row = static_cast<int>(d.nodes.size()) + 1;
+    if (d.node_end.name != "E") ck.add("節点表の最後の行の名前は E です", sec, end_row, 1);
+    for (int k = 0; k < 3; ++k) ck.text(d.node_end.succ[k], sec, end_row, 2 + k);
     for (const auto& [node, from] : feeders)
         if (from.size() > k_max_pipes_per_side) {
             std::string list;

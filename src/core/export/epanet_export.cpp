@@ -68,8 +68,7 @@ public:
         for (int k = 2;; ++k) {
             std::string id = fallback + "_" + std::to_string(k);
             if (id.size() > k_max_id)
-                id = std::string(1, 'X').append(std::to_string(taken_.size())) + "_" +
-                     std::to_string(k);
+                id = std::string(1, 'X').append(std::to_string(taken_.size())) + "_" + std::to_string(k);
             if (taken_.insert(id).second) return id;
         }
     }
