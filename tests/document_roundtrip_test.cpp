@@ -108,5 +108,38 @@ TEST(DocumentRoundTrip, EveryDataFileRunsTheSameAfterReadingAndWriting) {
                 refused_by_reading);
 }
 
+// kanmo-cli --write-data: the written file, its encoding, and the causes of
+// a file that cannot be read and of bad options.
+TEST(DocumentRoundTrip, BatchRunnerWritesTheDataFile) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
+    const std::string dir = test::make_temp_dir("write_data_cli");
+    test::write_file(dir + "/KGA.DAT", test::read_file(KANMO_EXAMPLES "/KGA.DAT"));
+    test::write_file(dir + "/BAD.DAT", "*\r\n0,2,x\r\n");
+    auto cli = [&](const std::string& args) {
+        const std::string cmd =
+            "cd '" + dir + "' && '" KANMO_CLI "' " + args + " >stdout.txt 2>stderr.txt";
+        return test::exit_status(std::system(cmd.c_str()));
+    };
+    const data_document doc = read_document_file(dir + "/KGA.DAT");
+    ASSERT_EQ(cli("--write-data OUT.DAT KGA.DAT"), 0) << test::read_file(dir + "/stderr.txt");
+    const std::string cp932 = test::read_file(dir + "/OUT.DAT");
+    EXPECT_NE(cp932.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(read_document("OUT.DAT", cp932), doc);
+    ASSERT_EQ(cli("--write-data OUT8.DAT --encoding utf-8 KGA.DAT"), 0);
+    const std::string utf8 = test::read_file(dir + "/OUT8.DAT");
+    EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(read_document("OUT8.DAT", utf8), doc);
+    EXPECT_EQ(test::read_file(dir + "/stdout.txt"), "");  // nothing is run
+
+    EXPECT_EQ(cli("--write-data OUT2.DAT BAD.DAT"), 1);
+    EXPECT_EQ(test::read_file(dir + "/stderr.txt"),
+              "kanmo-cli: error: BAD.DAT:2: field 3: expected the flow switch, found \"x\"\n");
+    EXPECT_FALSE(fs::exists(dir + "/OUT2.DAT"));
+    EXPECT_EQ(cli("--write-data OUT3.DAT --encoding latin1 KGA.DAT"), 64);
+    EXPECT_EQ(cli("--encoding utf-8 KGA.DAT"), 64);
+    EXPECT_EQ(cli("--write-data OUT4.DAT --svg x.svg KGA.DAT"), 64);
+    EXPECT_FALSE(fs::exists(dir + "/OUT3.DAT"));
+}
+
 }  // namespace
 }  // namespace kanmo
