@@ -22,7 +22,10 @@
 
 #include "app/run.h"
 #include "data/run_state.h"
+#include "document/derive_tables.h"
 #include "export/epanet_export.h"
+#include "network_checks.h"
+#include "plain_networks.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -608,6 +611,32 @@ TEST(EpanetCheck, LargeGeneratedGrid) {
     ASSERT_NO_FATAL_FAILURE(expect_clean(c));
     EXPECT_EQ(c.model.pipes.size(), 264u);
     print_summary(c, compare(c));
+}
+
+// Networks given only as nodes and pipes: the node table and loop list
+// derived from them give the flows and heads EPANET finds for the same
+// network, to 0.01 L/s and 0.01 m, up to 400 nodes.
+TEST(EpanetCheck, NetworksDerivedFromNodesAndPipes) {
+    SKIP_WITHOUT_EPANET();
+    struct {
+        int rows, cols, loops;
+        unsigned seed;
+    } const towns[] = {{3, 4, 2, 11}, {7, 8, 8, 12}, {12, 12, 16, 13}, {20, 20, 25, 14}};
+    for (const auto& town : towns) {
+        const std::string name =
+            "derived_" + std::to_string(town.rows) + "x" + std::to_string(town.cols);
+        SCOPED_TRACE(name);
+        const test::demo_network d = test::grid_town(town.rows, town.cols, town.loops, town.seed);
+        const derived_tables t = derive_tables(d.net);
+        ASSERT_EQ(test::table_faults(d.net, t), std::vector<std::string>{});
+        const crosscheck c = run_both(name, test::to_cp932(test::given_flow_data_file(t, d)), 1);
+        ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+        EXPECT_EQ(c.model.pipes.size(), d.net.pipes.size());
+        const worst w = compare(c);
+        print_summary(c, w);
+        EXPECT_LE(w.flow, 0.01) << "L/s at " << w.flow_at;
+        EXPECT_LE(w.head, 0.01) << "m at " << w.head_at;
+    }
 }
 
 }  // namespace
