@@ -36,7 +36,7 @@ TEST(DerivedNetworks, GeneratedTownsRun) {
         run_options o;
         o.data_file = dir + "/KGA.DAT";
         o.report_file = dir + "/出力結果.txt";
-        test::write_file(o.data_file, test::to_cp932(test::given_flow_data_file(t, town)));
+        test::write_file(o.data_file, test::given_flow_data_file(town));
         run_state st(p, o);
         const run_outcome r = run_calc(st);
         ASSERT_EQ(r.status, run_status::completed) << r.cause;

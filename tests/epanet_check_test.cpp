@@ -629,7 +629,7 @@ TEST(EpanetCheck, NetworksDerivedFromNodesAndPipes) {
         const test::demo_network d = test::grid_town(town.rows, town.cols, town.loops, town.seed);
         const derived_tables t = derive_tables(d.net);
         ASSERT_EQ(test::table_faults(d.net, t), std::vector<std::string>{});
-        const crosscheck c = run_both(name, test::to_cp932(test::given_flow_data_file(t, d)), 1);
+        const crosscheck c = run_both(name, test::given_flow_data_file(d), 1);
         ASSERT_NO_FATAL_FAILURE(expect_clean(c));
         EXPECT_EQ(c.model.pipes.size(), d.net.pipes.size());
         const worst w = compare(c);

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "document/document_network.h"
+#include "document/write_document.h"
+
 namespace kanmo::test {
 
 namespace {
@@ -22,12 +25,6 @@ struct draw {
     double unit() { return next() / 2147483648.0; }  // [0, 1)
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
 };
-
-std::string fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 }  // namespace
 
@@ -104,47 +101,25 @@ demo_network grid_town(int rows, int cols, int loops, unsigned seed) {
     return d;
 }
 
-std::string given_flow_data_file(const derived_tables& t, const demo_network& d, double conv_tol) {
-    std::string f;
-    auto line = [&](const std::string& s) { f += s + "\r\n"; };
-    line("【1】計算条件1");
-    line("*");
-    line("0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1");
-    line("【2】計算条件2");
-    line("*");
-    line(fixed(conv_tol, 5) + ", 45.0, 45.0, 1, 0, 0");
-    line("【5】表題　ケース名");
-    line("*");
-    line("生成した網, 平常時");
-    line("【9】標準口径");
-    line("*");
-    line("150, 30000");
-    line("【14】節点表");
-    line("*");
-    auto num = [](float v) { return fixed(v, v == std::floor(v) ? 0 : 2); };
-    for (const node_table_row& r : t.rows) {
-        std::string s = r.name;
-        for (int k = 0; k < 3; ++k) s += ", " + r.succ[k];
-        for (int k = 0; k < 3; ++k) s += ", " + num(r.diam[k]);
-        for (int k = 0; k < 3; ++k) s += ", " + num(r.len[k]);
-        s += ", " + num(r.in) + ", " + num(r.out);
-        line(s);
+std::string given_flow_data_file(const demo_network& d, double conv_tol) {
+    data_document doc;
+    calc_cond& c = doc.cond;
+    c.n_diam = 1;
+    c.flow_given = 1;
+    c.diam_given = 1;
+    c.rep_to_file = 1;
+    c.conv_tol = static_cast<float>(conv_tol);
+    c.hwl = c.lwl = 45;
+    c.n_case = 1;
+    doc.title = "生成した網";
+    doc.case_names = {"平常時"};
+    doc.diameters = {{150, {30000}}};
+    set_network(doc, d.net);
+    for (case_flow_row& r : doc.case_flows) {
+        r.gh = static_cast<float>(d.ground.at(r.name));
+        r.flow = {static_cast<float>(d.demand.at(r.name))};
     }
-    line("E, , , , 0, 0, 0, 0, 0, 0, 0, 0");
-    line("【15】管網");
-    line("*");
-    for (size_t l = 0; l < t.loops.size(); ++l) {
-        if (l > 0) line("");
-        std::string s;
-        for (const std::string& n : t.loops[l]) s += (s.empty() ? "" : ", ") + n;
-        line(s);
-    }
-    line("E");
-    line("【17】節点流量");
-    line("*");
-    for (const node_table_row& r : t.rows)
-        line(r.name + ", " + fixed(d.ground.at(r.name), 3) + ", " + fixed(d.demand.at(r.name), 4));
-    return f;
+    return write_document(doc, document_encoding::cp932);
 }
 
 }  // namespace kanmo::test

@@ -1,5 +1,5 @@
-// Networks given as plain nodes and pipes for whole runs, and a minimal data
-// file around the node table and loop list derived from them.
+// Networks given as plain nodes and pipes for whole runs, and a data file
+// around the node table and loop list derived from them.
 #pragma once
 
 #include <map>
@@ -23,10 +23,9 @@ struct demo_network {
 // gives the same network everywhere.
 demo_network grid_town(int rows, int cols, int loops, unsigned seed);
 
-// A data file (UTF-8 text) with given flows and given diameters for one load
-// case: the node table and loop list as given, flows and ground heights in
-// node-table order.
-std::string given_flow_data_file(const derived_tables& t, const demo_network& d,
-                                 double conv_tol = 0.0001);
+// A data file (CP932 bytes, as the document writer writes it) with given
+// flows and given diameters for one load case, its node table and loop list
+// derived from the network.
+std::string given_flow_data_file(const demo_network& d, double conv_tol = 0.0001);
 
 }  // namespace kanmo::test
