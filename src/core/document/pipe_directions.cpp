@@ -191,8 +191,8 @@ pipe_directions direct_pipes(const net_graph& g) {
             if (fed_end[p] == w) --waits[w];
             if (static_cast<int>(g.at[w].size()) == node_pipes && fed_next[w] == node_pipes)
                 throw die_error("節点" + quoted(g.name(w)) + "の管 4 本（" + pipes_text(g, w) +
-                                "）がどの向きにしてもすべて入る管になります: 入る管は 3 本まで"
-                                "で、4 本の節点は 1 本以上で水を先へ送らなければなりません");
+                                "）がすべて入る管になり、水を先へ送る管を残せません: "
+                                "入る管は 3 本までです");
         }
     };
     add(0);
