@@ -22,7 +22,10 @@
 
 #include "app/run.h"
 #include "data/run_state.h"
+#include "document/derive_tables.h"
 #include "export/epanet_export.h"
+#include "network_checks.h"
+#include "plain_networks.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -608,6 +611,74 @@ TEST(EpanetCheck, LargeGeneratedGrid) {
     ASSERT_NO_FATAL_FAILURE(expect_clean(c));
     EXPECT_EQ(c.model.pipes.size(), 264u);
     print_summary(c, compare(c));
+}
+
+// Networks given only as nodes and pipes: the node table and loop list
+// derived from them give the flows and heads EPANET finds for the same
+// network, to 0.01 L/s and 0.01 m, up to 400 nodes.
+TEST(EpanetCheck, NetworksDerivedFromNodesAndPipes) {
+    SKIP_WITHOUT_EPANET();
+    struct {
+        int rows, cols, loops;
+        unsigned seed;
+    } const towns[] = {{3, 4, 2, 11}, {7, 8, 8, 12}, {12, 12, 16, 13}, {20, 20, 25, 14}};
+    for (const auto& town : towns) {
+        const std::string name =
+            "derived_" + std::to_string(town.rows) + "x" + std::to_string(town.cols);
+        SCOPED_TRACE(name);
+        const test::demo_network d = test::grid_town(town.rows, town.cols, town.loops, town.seed);
+        const derived_tables t = derive_tables(d.net);
+        ASSERT_EQ(test::table_faults(d.net, t), std::vector<std::string>{});
+        const crosscheck c = run_both(name, test::given_flow_data_file(d), 1);
+        ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+        EXPECT_EQ(c.model.pipes.size(), d.net.pipes.size());
+        const worst w = compare(c);
+        print_summary(c, w);
+        EXPECT_LE(w.flow, 0.01) << "L/s at " << w.flow_at;
+        EXPECT_LE(w.head, 0.01) << "m at " << w.head_at;
+    }
+}
+
+// A supply on no loop with two mains: the second main's path starts one
+// pipe away and walks the first main back to the supply; the heads still
+// start from the supply's level on both sides.
+TEST(EpanetCheck, SupplyWithTwoMainsOnNoLoop) {
+    SKIP_WITHOUT_EPANET();
+    test::demo_network d;
+    auto node = [&](const std::string& n, double x, double y, double q) {
+        d.net.nodes.push_back({n, node_place{x, y}});
+        d.demand[n] = q;
+        d.ground[n] = 20 - 0.01 * x;
+    };
+    auto pipe = [&](const std::string& a, const std::string& b, float diam) {
+        d.net.pipes.push_back({a, b, diam, 200, 0, std::nullopt});
+    };
+    node("S", 0, 0, 0);
+    for (const char* side : {"W", "E"}) {
+        const double dir = side[0] == 'W' ? -1 : 1;
+        const std::string s = side;
+        node(s + "1", 200 * dir, 0, 1.0);
+        node(s + "2", 400 * dir, 0, 2.0);
+        node(s + "3", 400 * dir, -200, 1.5);
+        node(s + "4", 200 * dir, -200, 2.5);
+        pipe("S", s + "1", 200);
+        pipe(s + "1", s + "2", 150);
+        pipe(s + "2", s + "3", 100);
+        pipe(s + "3", s + "4", 100);
+        pipe(s + "4", s + "1", 150);
+    }
+    const derived_tables t = derive_tables(d.net);
+    ASSERT_EQ(test::table_faults(d.net, t), std::vector<std::string>{});
+    const bool walks_back = std::any_of(t.loops.begin() + 1, t.loops.end(), [](const loop_walk& w) {
+        return w.size() > 2 && w[1] == "S";
+    });
+    EXPECT_TRUE(walks_back);
+    const crosscheck c = run_both("two_mains", test::given_flow_data_file(d), 1);
+    ASSERT_NO_FATAL_FAILURE(expect_clean(c));
+    const worst w = compare(c);
+    print_summary(c, w);
+    EXPECT_LE(w.flow, 0.01) << "L/s at " << w.flow_at;
+    EXPECT_LE(w.head, 0.01) << "m at " << w.head_at;
 }
 
 }  // namespace

@@ -108,8 +108,10 @@ async function main() {
         if (/^WARNING/i.test(t)) out.warnings.push(t);
         else if (/^Error \d+/i.test(t)) out.errors.push(t);
     }
+    // Set the status and let Node end by itself: process.exit() right after
+    // a write to a pipe cuts a result longer than the pipe's buffer (64 KiB).
     process.stdout.write(JSON.stringify(out) + "\n");
-    process.exit(failed || out.errors.length > 0 ? 1 : 0);
+    process.exitCode = failed || out.errors.length > 0 ? 1 : 0;
 }
 
 main().catch((e) => {

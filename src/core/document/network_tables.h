@@ -56,8 +56,10 @@ struct plain_network {
 
 // The node table and the loop list of a plain network.  `rows` is in the
 // order the node table must have (the supply first, every node after the
-// nodes that feed it); `closed` is the number of closed loops, which come
-// first in `loops`.
+// nodes that feed it); `loops` in the order the loop list must have (the
+// first list leaves the supply, every later one starts where an earlier one
+// ended a pipe, a closed loop before any open path over its pipes); `closed`
+// is the number of closed loops among them.
 struct derived_tables {
     std::vector<node_table_row> rows;
     std::vector<loop_walk> loops;
