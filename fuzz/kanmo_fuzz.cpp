@@ -10,18 +10,22 @@
 //     neither text (a non-finite result that should have ended the run).
 // After a completed run the EPANET export of the batch runner (load case 1)
 // is built as well, in memory.
+// The same bytes are also read as an EPANET input file and imported: that
+// must end with a network kanmo can hold or a die_error, nothing else.
 // libFuzzer itself reports runs that take too long (-timeout) and memory
 // beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "app/run.h"
 #include "data/run_state.h"
 #include "export/epanet_export.h"
+#include "import/inp_to_network.h"
 #include "output/run_prompts.h"
 
 namespace {
@@ -86,9 +90,29 @@ void memory_device::close() { ++p_.closed; }
     std::abort();
 }
 
+// The importer on the bytes: a network whose nodes and pipes agree, or a
+// die_error.
+void fuzz_inp_import(std::string_view bytes) {
+    try {
+        const imported_network n = inp_to_network(read_inp(bytes));
+        if (n.net.nodes.empty() || n.net.nodes.size() > k_max_import_nodes ||
+            n.ground.size() != n.net.nodes.size() || n.demand.size() != n.net.nodes.size())
+            finding("an imported network with a wrong node count", "");
+        std::set<std::string> names;
+        for (const plain_node& nd : n.net.nodes)
+            if (nd.name.empty() || nd.name == "E" || !names.insert(nd.name).second)
+                finding("an imported node name the data file cannot hold", nd.name);
+        for (const plain_pipe& p : n.net.pipes)
+            if (!names.count(p.a) || !names.count(p.b) || p.a == p.b)
+                finding("an imported pipe between unknown nodes", p.a + " - " + p.b);
+    } catch (const die_error&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_inp_import(std::string_view(reinterpret_cast<const char*>(data), size));
     fuzz_platform plat;
     epanet_capture capture(1);
     run_options opt;
