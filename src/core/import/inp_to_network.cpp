@@ -80,39 +80,25 @@ std::string num(double v) {
     return buf;
 }
 
-std::string utf8_of(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 // A text the data file can hold: control characters and double quotes (a
 // name cannot hold a quote of its own) become '_', and so does every
-// character that the Japanese code page of the data file cannot hold.
-std::string data_file_text(std::string s) {
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = '_';
-    while (const std::optional<char32_t> bad = first_non_cp932(s)) {
-        const std::string seq = utf8_of(*bad);
-        const size_t at = s.find(seq);
-        if (at == std::string::npos) break;
-        s.replace(at, seq.size(), "_");
+// character that the Japanese code page of the data file cannot hold.  The
+// text is valid UTF-8 (the reader made it so).
+std::string data_file_text(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        const std::string_view ch = std::string_view(s).substr(i, len);
+        i += len;
+        if (len == 1 && (b < 0x20 || b == 0x7F || b == '"'))
+            out += '_';
+        else if (len > 1 && first_non_cp932(ch))
+            out += '_';
+        else
+            out += ch;
     }
-    return s;
+    return out;
 }
 
 // The number after `key` in a comment of kanmo's own export ("wanted head
@@ -191,6 +177,7 @@ private:
     std::set<std::string> dropped_sources_;
     std::vector<link> pipes_;
     std::map<int, double> point_;  // node -> setting, m
+    int supply_ = 0;               // the supply node (0 unless a pump lifts its water)
     imported_network out_;
 };
 
@@ -355,6 +342,32 @@ void mapper::take_devices() {
     for (const inp_pump& p : inp_.pumps) {
         const auto curve = inp_.curves.find(p.head_curve);
         const bool one_point = curve != inp_.curves.end() && curve->second.size() == 1;
+        // A pump that lifts the water of the supply into the network, as its
+        // only link: the node it feeds becomes the supply, its water levels
+        // raised by the pump's design head.
+        if (one_point && !p.has_pattern && p.speed == 1 && p.from == nodes_[supply_].id &&
+            nodes_[supply_].links == 1 && !dropped_sources_.count(p.to)) {
+            const int x = node_of(p.to, p.id, p.line);
+            const double lift = curve->second[0].second * len_;
+            const double flow = curve->second[0].first * q_;
+            node& was = nodes_[supply_];
+            node& now = nodes_[x];
+            was.kept = false;
+            now.supply = true;
+            out_.hwl = static_cast<float>(out_.hwl + lift);
+            out_.lwl = static_cast<float>(out_.lwl + lift);
+            warn(
+                "pump " + p.id + " lifts the water of the supply " + was.id + " into node " +
+                now.id + ": node " + now.id +
+                " is the supply, its water levels raised by the "
+                "pump's design head " +
+                num(lift) + " m (at " + num(flow) +
+                " L/s; the pump's head changes with the flow, kanmo's supply level does not)" +
+                (now.demand != 0 ? "; its demand of " + num(now.demand) + " L/s is left out" : ""));
+            now.demand = 0;
+            supply_ = x;
+            continue;
+        }
         std::optional<double> wanted;
         if (kanmo_file_) wanted = number_after(p.comment, "wanted head ");
         if (p.has_pattern || p.speed != 1)
@@ -395,8 +408,8 @@ void mapper::drop_unreached() {
         }
     std::vector<bool> reached(nodes_.size(), false);
     std::queue<int> todo;
-    reached[0] = true;
-    todo.push(0);
+    reached[supply_] = true;
+    todo.push(supply_);
     while (!todo.empty()) {
         const int n = todo.front();
         todo.pop();
@@ -457,7 +470,10 @@ imported_network mapper::run() {
     // Node names the data file can hold, each once.
     std::vector<int> row(nodes_.size(), -1);
     std::set<std::string> taken;
-    for (size_t i = 0; i < nodes_.size(); ++i) {
+    std::vector<size_t> order{static_cast<size_t>(supply_)};
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (static_cast<int>(i) != supply_) order.push_back(i);
+    for (const size_t i : order) {
         const node& n = nodes_[i];
         if (!n.kept) continue;
         const std::string base = data_file_text(n.name);
@@ -495,7 +511,8 @@ imported_network mapper::run() {
         out_.net.pipes.push_back(p);
     }
     if (out_.net.pipes.empty())
-        throw die_error("EPANET ファイルに水源 " + nodes_[0].id + " とつながる管路がありません");
+        throw die_error("EPANET ファイルに水源 " + nodes_[supply_].id +
+                        " とつながる管路がありません");
     note_pipes();
     for (const auto& [n, head] : point_)
         if (nodes_[n].kept)

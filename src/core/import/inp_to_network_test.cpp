@@ -141,6 +141,22 @@ TEST(InpImport, ExportedValveAndPumpComeBackAsPressureChangePoints) {
     EXPECT_TRUE(n.warnings.empty()) << all_warnings(n);
 }
 
+TEST(InpImport, PumpOutOfTheReservoirMakesTheNodeItFeedsTheSupply) {
+    // EPANET's first example network: the river's water is lifted into the
+    // town by a pump with a one-point curve.
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n 9 800\n[JUNCTIONS]\n 10 710 0\n 11 710 150\n"
+        "[PIPES]\n 10 10 11 10530 18 100\n[PUMPS]\n 9 9 10 HEAD 1\n[CURVES]\n 1 1500 250\n");
+    ASSERT_EQ(n.net.nodes.size(), 2u);
+    EXPECT_EQ(n.net.nodes[0].name, "10");
+    EXPECT_NEAR(n.hwl, 1050 * 0.3048, 1e-3);
+    EXPECT_NEAR(n.lwl, 1050 * 0.3048, 1e-3);
+    EXPECT_NEAR(n.ground[0], 710 * 0.3048, 1e-3);
+    EXPECT_TRUE(n.points.empty());
+    EXPECT_TRUE(has_warning(n, "pump 9 lifts the water of the supply 9 into node 10"))
+        << all_warnings(n);
+}
+
 TEST(InpImport, PrvSettingInPsiIsTurnedIntoMetres) {
     const imported_network n = import_text(
         "[RESERVOIRS]\n R 300\n[JUNCTIONS]\n A 100 0\n A_in 100 0\n"
