@@ -241,7 +241,6 @@ void mapper::take_nodes() {
 }
 
 void mapper::take_pipes() {
-    std::vector<std::string> check_valves;
     for (const inp_pipe& p : inp_.pipes) {
         if (dropped_sources_.count(p.from) || dropped_sources_.count(p.to)) {
             warn("pipe " + p.id + ": leads to a second source: left out");
@@ -264,14 +263,10 @@ void mapper::take_pipes() {
             warn("pipe " + p.id + ": both ends at node " + p.from + ": left out");
             continue;
         }
-        if (p.status == inp_pipe_status::check_valve) check_valves.push_back(p.id);
         ++nodes_[l.a].links;
         ++nodes_[l.b].links;
         pipes_.push_back(l);
     }
-    if (!check_valves.empty())
-        warn("check valve(s) on pipe(s) " + some_ids(check_valves) +
-             ": kanmo lets the water run either way: imported as open pipes");
     for (const inp_pump& p : inp_.pumps)
         for (const std::string& id : {p.from, p.to})
             if (!dropped_sources_.count(id)) ++nodes_[node_of(id, p.id, p.line)].links;
@@ -302,9 +297,10 @@ void mapper::take_devices() {
                 ++pipes_at_u;
                 in = &l;
             }
-        const bool inline_device = !nodes_[u].supply && !nodes_[x].supply && nodes_[u].kept &&
-                                   nodes_[u].demand == 0 && nodes_[u].links == 2 &&
-                                   pipes_at_u == 1 && (in->a == u ? in->b : in->a) != x;
+        const bool inline_device = !nodes_[u].supply && !nodes_[x].supply && u != x &&
+                                   nodes_[u].kept && nodes_[x].kept && nodes_[u].demand == 0 &&
+                                   nodes_[u].links == 2 && pipes_at_u == 1 &&
+                                   (in->a == u ? in->b : in->a) != x;
         if (!inline_device) {
             warn(kind + " " + id + " (" + from + " - " + to + "): " + why +
                  ": left out with its link");
@@ -330,7 +326,8 @@ void mapper::take_devices() {
             const double wanted =
                 (x == index_.end() ? 0.0 : nodes_[x->second].ground) + v.setting * pressure_m;
             if (wanted > 0)
-                fold("valve", v.id, v.from, v.to, v.line, -wanted, "");
+                fold("valve", v.id, v.from, v.to, v.line, -wanted,
+                     "a reducing valve that does not stand behind a junction of its own");
             else
                 fold("valve", v.id, v.from, v.to, v.line, std::nullopt,
                      "a reducing valve whose wanted head is not above 0 m");
@@ -380,7 +377,8 @@ void mapper::take_devices() {
             fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
                  "a booster pump holds a wanted head in kanmo, and the file gives none");
         else
-            fold("pump", p.id, p.from, p.to, p.line, wanted, "");
+            fold("pump", p.id, p.from, p.to, p.line, wanted,
+                 "a booster pump that does not stand behind a junction of its own");
     }
 }
 
@@ -434,7 +432,7 @@ void mapper::drop_unreached() {
 // What kanmo computes differently on the pipes it holds.
 void mapper::note_pipes() {
     std::map<double, std::vector<std::string>> by_c;
-    std::vector<std::string> minor, small;
+    std::vector<std::string> minor, small, check_valves;
     std::map<std::string, const inp_pipe*> by_id;
     for (const inp_pipe& p : inp_.pipes) by_id[p.id] = &p;
     for (const link& l : pipes_) {
@@ -442,6 +440,7 @@ void mapper::note_pipes() {
         const inp_pipe& p = *by_id.at(l.id);
         if (inp_.headloss == "H-W" && p.rough != k_kanmo_c) by_c[p.rough].push_back(l.id);
         if (p.minor != 0) minor.push_back(l.id);
+        if (p.status == inp_pipe_status::check_valve) check_valves.push_back(l.id);
         if (l.diam <= k_weston_mm) small.push_back(l.id);
     }
     if (inp_.headloss != "H-W")
@@ -451,6 +450,9 @@ void mapper::note_pipes() {
     for (const auto& [c, ids] : by_c)
         warn(std::to_string(ids.size()) + " pipe(s) with Hazen-Williams C " + num(c) + " (" +
              some_ids(ids) + "): kanmo computes every pipe with C 110");
+    if (!check_valves.empty())
+        warn("check valve(s) on pipe(s) " + some_ids(check_valves) +
+             ": kanmo lets the water run either way: imported as open pipes");
     if (!minor.empty())
         warn(std::to_string(minor.size()) + " pipe(s) with a minor loss coefficient (" +
              some_ids(minor) + "): left out");
