@@ -8,12 +8,15 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
 #include "data/run_state.h"
+#include "document/write_document.h"
 #include "export/epanet_export.h"
+#include "import/import_inp.h"
 #include "import/inp_to_network.h"
 #include "test_support.h"
 
@@ -41,12 +44,16 @@ struct exported {
     epanet_file file;
 };
 
-exported export_case(const std::string& path, int case_no) {
+// Runs the data file at `path` (or, when given, the bytes) and exports load
+// case `case_no`.
+exported export_case(const std::string& path, int case_no,
+                     const std::optional<std::string>& bytes = std::nullopt) {
     const std::string dir = test::make_temp_dir("inp_round_trip");
     test::scripted_platform p;
     epanet_capture capture(case_no);
     run_options o;
     o.data_file = path;
+    o.data_bytes = bytes;
     o.report_file = dir + "/出力結果.txt";
     o.observer = &capture;
     run_state st(p, o);
@@ -132,6 +139,80 @@ TEST(InpRoundTrip, ExportOfEveryDataFileImportsToTheSameNetwork) {
     }
     EXPECT_GE(checked, 5);
     EXPECT_GE(devices, 2);  // the example's reducing valve, in both cases
+}
+
+// Each node's head where kanmo's walk along the loops first reaches it, by
+// name (a closed loop's walk comes back to its first node with the loop's
+// small remaining imbalance).
+std::map<std::string, double> heads(const epanet_model& m) {
+    std::map<std::string, double> h;
+    for (const epanet_position& p : m.positions) {
+        if (p.from > 0) h.emplace(m.nodes[p.from].name, p.head_s);
+        if (p.to > 0) h.emplace(m.nodes[p.to].name, p.head_e);
+    }
+    return h;
+}
+
+// The head-loss sums that the closed loops leave when their balancing
+// stops, added up: a walk that reaches a node around a closed loop rather
+// than along it carries them into the node's head.
+double loop_imbalance(const epanet_model& m) {
+    std::map<int, double> sum;
+    for (const epanet_position& p : m.positions)
+        if (p.closed) sum[p.loop] += p.loss;
+    double total = 0;
+    for (const auto& [loop, s] : sum) total += std::fabs(s);
+    return total;
+}
+
+// Each pipe's balanced flow, L/s, from the node of the smaller name.
+std::map<std::pair<std::string, std::string>, double> flows(const epanet_model& m) {
+    std::map<std::pair<std::string, std::string>, double> q;
+    for (const epanet_pipe& p : m.pipes) {
+        const std::string& a = m.nodes[p.from].name;
+        const std::string& b = m.nodes[p.to].name;
+        if (a < b)
+            q[{a, b}] = p.flow * 1000;
+        else
+            q[{b, a}] = -p.flow * 1000;
+    }
+    return q;
+}
+
+// The export imported as a data file runs to the same flows (to 0.01 L/s)
+// and heads (to 0.01 m beyond what the loops leave unbalanced): the node
+// table and loops are derived anew, the flows are given per node.
+TEST(InpRoundTrip, ImportedExportRunsToTheSameFlowsAndHeads) {
+    int checked = 0;
+    for (const std::string& path : data_files()) {
+        for (int case_no = 1;; ++case_no) {
+            SCOPED_TRACE(path + " case " + std::to_string(case_no));
+            const exported e = export_case(path, case_no);
+            if (!e.captured) break;
+            const inp_import imp = import_inp(e.file.text);
+            const std::string bytes = write_document(imp.doc, document_encoding::cp932);
+            const exported again = export_case("IMPORT.DAT", 1, bytes);
+            ASSERT_TRUE(again.captured) << bytes;
+            ++checked;
+
+            const auto q0 = flows(e.model), q1 = flows(again.model);
+            ASSERT_EQ(q0.size(), q1.size());
+            for (const auto& [ends, q] : q0) {
+                ASSERT_TRUE(q1.count(ends)) << ends.first << " - " << ends.second;
+                EXPECT_NEAR(q1.at(ends), q, 0.01) << ends.first << " - " << ends.second;
+            }
+            const auto h0 = heads(e.model), h1 = heads(again.model);
+            // The two runs walk different loops: a head may differ by what
+            // the loops of either run leave unbalanced.
+            const double head_tol =
+                0.01 + std::max(loop_imbalance(e.model), loop_imbalance(again.model));
+            for (const auto& [name, h] : h0) {
+                ASSERT_TRUE(h1.count(name)) << name;
+                EXPECT_NEAR(h1.at(name), h, head_tol) << name;
+            }
+        }
+    }
+    EXPECT_GE(checked, 5);
 }
 
 }  // namespace
