@@ -10,8 +10,12 @@
 //     neither text (a non-finite result that should have ended the run).
 // After a completed run the EPANET export of the batch runner (load case 1)
 // is built as well, in memory.
+// The same bytes are then read as a data document: a file whose run
+// completed must read, one that is refused is refused with the run's cause; a document that reads
+// and that its checks pass must write, in CP932 and in UTF-8, and the written bytes must read back
+// to the same document; one its checks refuse must be refused by the writer.
 // The same bytes are also read as an EPANET input file and imported: that
-// must end with a network kanmo can hold or a die_error, nothing else.
+// must end with a data document that writes and reads back, or a die_error.
 // libFuzzer itself reports runs that take too long (-timeout) and memory
 // beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
@@ -24,7 +28,11 @@
 
 #include "app/run.h"
 #include "data/run_state.h"
+#include "document/check_document.h"
+#include "document/read_document.h"
+#include "document/write_document.h"
 #include "export/epanet_export.h"
+#include "import/import_inp.h"
 #include "import/inp_to_network.h"
 #include "output/run_prompts.h"
 
@@ -47,7 +55,7 @@ private:
 };
 
 struct fuzz_platform : platform {
-    std::string seen;        // log and report lines, for the non-finite check
+    std::string seen;  // log and report lines, for the non-finite check
     std::string last_prompt;
     int opened = 0;
     int closed = 0;
@@ -83,29 +91,66 @@ void memory_device::line(std::string_view text) {
     p_.note(text);
 }
 void memory_device::newpage() {}
-void memory_device::close() { ++p_.closed; }
+void memory_device::close() {
+    ++p_.closed;
+}
 
 [[noreturn]] void finding(const char* what, const std::string& detail) {
     std::fprintf(stderr, "kanmo_fuzz: %s\n%s\n", what, detail.c_str());
     std::abort();
 }
 
-// The importer on the bytes: a network whose nodes and pipes agree, or a
-// die_error.
+// The importer on the bytes: a data document that writes and reads back to
+// itself, or a die_error.
 void fuzz_inp_import(std::string_view bytes) {
+    inp_import imp;
     try {
-        const imported_network n = inp_to_network(read_inp(bytes));
-        if (n.net.nodes.empty() || n.net.nodes.size() > k_max_import_nodes ||
-            n.ground.size() != n.net.nodes.size() || n.demand.size() != n.net.nodes.size())
-            finding("an imported network with a wrong node count", "");
-        std::set<std::string> names;
-        for (const plain_node& nd : n.net.nodes)
-            if (nd.name.empty() || nd.name == "E" || !names.insert(nd.name).second)
-                finding("an imported node name the data file cannot hold", nd.name);
-        for (const plain_pipe& p : n.net.pipes)
-            if (!names.count(p.a) || !names.count(p.b) || p.a == p.b)
-                finding("an imported pipe between unknown nodes", p.a + " - " + p.b);
+        imp = import_inp(bytes);
     } catch (const die_error&) {
+        return;
+    }
+    if (imp.doc.nodes.empty() || imp.doc.nodes.size() > k_max_import_nodes)
+        finding("an imported network with a wrong node count", "");
+    std::string out;
+    try {
+        out = write_document(imp.doc, document_encoding::cp932);
+    } catch (const die_error& e) {
+        finding("an imported document could not be written", e.cause());
+    }
+    try {
+        if (!(read_document("IMPORT.DAT", out) == imp.doc))
+            finding("an imported document read back to another one", out);
+    } catch (const die_error& e) {
+        finding("an imported document could not be read back", e.cause() + "\n" + out);
+    }
+}
+
+void check_document_round_trip(const std::string& bytes, const run_outcome& run) {
+    data_document doc;
+    try {
+        doc = read_document("KGA.DAT", bytes);
+    } catch (const die_error& e) {
+        if (run.status != run_status::failed || run.cause != e.cause())
+            finding("the document was refused with another cause than the run's",
+                    e.cause() + "\n" + run.cause);
+        return;
+    }
+    const bool writable = check_document(doc).empty();
+    for (const auto enc : {document_encoding::cp932, document_encoding::utf8}) {
+        std::string out;
+        try {
+            out = write_document(doc, enc);
+        } catch (const die_error& e) {
+            if (writable) finding("a document that its checks pass was refused", e.cause());
+            return;
+        }
+        if (!writable) finding("a document that its checks refuse was written", "");
+        try {
+            if (!(read_document("KGA.DAT", out) == doc))
+                finding("the written document read back to another one", out);
+        } catch (const die_error& e) {
+            finding("the written document could not be read back", e.cause() + "\n" + out);
+        }
     }
 }
 
@@ -127,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r = run_calc(st);
         if (st.in.is_open()) finding("the data file is still open after the run", r.cause);
     }
-    if (r.status == run_status::declined) finding("a run declined although every answer was yes", "");
+    if (r.status == run_status::declined)
+        finding("a run declined although every answer was yes", "");
     if (plat.opened != plat.closed)
         finding("the report sink was not closed at the end of the run", r.cause);
     if (r.status == run_status::failed && plat.last_prompt != k_error_text)
@@ -140,5 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const epanet_file f = epanet_inp(capture.model());
         if (f.text.empty()) finding("an empty EPANET file", "");
     }
+    check_document_round_trip(*opt.data_bytes, r);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "app/run.h"
 #include "cli_picture.h"
 #include "cli_platform.h"
+#include "cli_write_data.h"
 #include "data/run_state.h"
 #include "export/epanet_export.h"
 #include "pdf_report.h"
@@ -28,6 +29,7 @@ void usage(std::FILE* f) {
                  "                 [--epanet FILE.inp [--epanet-case N]]\n"
                  "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]]\n"
                  "                 [DATAFILE]\n"
+                 "       kanmo-cli --write-data OUT.DAT [--encoding cp932|utf-8] [DATAFILE]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
                  "working folder).  The report file 出力結果.txt is written to the working\n"
@@ -46,6 +48,10 @@ void usage(std::FILE* f) {
                  "  --svg-case N          the load case to draw (default 1)\n"
                  "  --coordinates FILE.inp  place the picture's nodes as the [COORDINATES]\n"
                  "                        of an EPANET input file name them\n"
+                 "  --write-data OUT.DAT  read DATAFILE and write it again as OUT.DAT, each\n"
+                 "                        section under a heading, tables in columns,\n"
+                 "                        without running it (exit 0 written, 1 error)\n"
+                 "  --encoding NAME       the code of OUT.DAT: cp932 (default) or utf-8\n"
                  "  --help                show this text\n"
                  "\n"
                  "The progress log goes to stdout, questions and messages to stderr.\n"
@@ -101,6 +107,8 @@ int main(int argc, char** argv) {
     int epanet_case = 1;
     kanmo::cli_picture picture;
     bool svg_options = false;
+    std::string write_data_path;
+    std::string encoding;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -172,6 +180,13 @@ int main(int argc, char** argv) {
                 }
                 picture.want_case = static_cast<int>(n);
             }
+        } else if (a == "--write-data" || a == "--encoding") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
+                usage(stderr);
+                return k_exit_usage;
+            }
+            (a == "--write-data" ? write_data_path : encoding) = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "kanmo-cli: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -186,6 +201,27 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!encoding.empty() && write_data_path.empty()) {
+        std::fprintf(stderr, "kanmo-cli: --encoding needs --write-data OUT.DAT\n");
+        return k_exit_usage;
+    }
+    if (!write_data_path.empty()) {
+        if (!epanet_path.empty() || svg_options || !plat.pdf_path.empty()) {
+            std::fprintf(stderr,
+                         "kanmo-cli: --write-data does not run the calculation: it takes no "
+                         "--epanet, --svg or --pdf\n");
+            return k_exit_usage;
+        }
+        auto enc = kanmo::document_encoding::cp932;
+        if (encoding == "utf-8" || encoding == "utf8" || encoding == "UTF-8") {
+            enc = kanmo::document_encoding::utf8;
+        } else if (!encoding.empty() && encoding != "cp932" && encoding != "CP932") {
+            std::fprintf(stderr, "kanmo-cli: --encoding is cp932 or utf-8, not %s\n",
+                         encoding.c_str());
+            return k_exit_usage;
+        }
+        return kanmo::cli_write_data(opt.data_file, write_data_path, enc);
+    }
     if (svg_options && picture.path.empty()) {
         std::fprintf(stderr, "kanmo-cli: --svg-case and --coordinates need --svg FILE\n");
         return k_exit_usage;
@@ -201,26 +237,28 @@ int main(int argc, char** argv) {
     kanmo::run_state st(plat, opt);
     const kanmo::run_outcome r = kanmo::run_calc(st);
     switch (r.status) {
-    case kanmo::run_status::completed:
-        if (!epanet_path.empty() && !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
+        case kanmo::run_status::completed:
+            if (!epanet_path.empty() &&
+                !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
+                return 1;
+            if (!picture.path.empty()) {
+                if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
+            }
+            if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
+                std::error_code ec;
+                auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
+                const std::u8string shown = p.u8string();
+                std::fprintf(
+                    stderr, "kanmo-cli: report written to %s\n",
+                    (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
+            }
+            return 0;
+        case kanmo::run_status::declined:
+            std::fprintf(stderr, "kanmo-cli: the run was ended at a continue question\n");
+            return 2;
+        case kanmo::run_status::failed:
+            std::fprintf(stderr, "kanmo-cli: error: %s\n", r.cause.c_str());
             return 1;
-        if (!picture.path.empty()) {
-            if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
-        }
-        if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
-            std::error_code ec;
-            auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
-            const std::u8string shown = p.u8string();
-            std::fprintf(stderr, "kanmo-cli: report written to %s\n",
-                         (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
-        }
-        return 0;
-    case kanmo::run_status::declined:
-        std::fprintf(stderr, "kanmo-cli: the run was ended at a continue question\n");
-        return 2;
-    case kanmo::run_status::failed:
-        std::fprintf(stderr, "kanmo-cli: error: %s\n", r.cause.c_str());
-        return 1;
     }
     return 1;
 }

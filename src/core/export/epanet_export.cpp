@@ -68,7 +68,8 @@ public:
         for (int k = 2;; ++k) {
             std::string id = fallback + "_" + std::to_string(k);
             if (id.size() > k_max_id)
-                id = std::string(1, 'X').append(std::to_string(taken_.size())) + "_" + std::to_string(k);
+                id = std::string(1, 'X').append(std::to_string(taken_.size())) + "_" +
+                     std::to_string(k);
             if (taken_.insert(id).second) return id;
         }
     }
@@ -332,7 +333,7 @@ epanet_file epanet_inp(const epanet_model& m) {
     o += " Quality            None\n\n";
 
     // ---- Map ----------------------------------------------------------------
-    const std::vector<layout_point> xy = epanet_layout(m);
+    const std::vector<layout_point> xy = epanet_places(m);
     o += "[COORDINATES]\n";
     o += row({";Node", "X-Coord", "Y-Coord"});
     for (int i = 1; i <= n_nodes; ++i) {

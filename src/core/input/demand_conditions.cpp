@@ -46,7 +46,8 @@ void read_demand_conditions(run_state& st) {
     for (int32_t i = 1; i <= d.n_pop; ++i) {
         mesout_clear_buf(st);
         st.line_buf += ' ';
-        st.line_buf += fmt_right("####0.0", st.pop(i)) + "   " + fmt_right("####0.0", st.hour_ratio(i));
+        st.line_buf +=
+            fmt_right("####0.0", st.pop(i)) + "   " + fmt_right("####0.0", st.hour_ratio(i));
         mesout_line(st, st.line_buf);
     }
     // No empty line here: the run driver's continue question follows.

@@ -88,7 +88,8 @@ TEST(DemandConditions, AnEmptyPopulationTableStillNeedsItsMarker) {
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 
     stage_run missing("*\n250,1.5,0\n");
-    EXPECT_NE(die_cause([&] { read_demand_conditions(missing.st); }).find("section marker"), std::string::npos);
+    EXPECT_NE(die_cause([&] { read_demand_conditions(missing.st); }).find("section marker"),
+              std::string::npos);
 }
 
 TEST(DemandConditions, SectionsOnOneLineReadAlike) {
