@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -213,6 +215,114 @@ TEST(InpRoundTrip, ImportedExportRunsToTheSameFlowsAndHeads) {
         }
     }
     EXPECT_GE(checked, 5);
+}
+
+// Two loops sharing a pipe, in the flow unit `units` whose flow unit is
+// `lps` L/s: a reservoir at 60 (in the file's length unit) and demands of 1,
+// 2 and 3 L/s.
+std::string two_loops(const std::string& units, double lps, bool us) {
+    char q[3][32];
+    for (int k = 0; k < 3; ++k) std::snprintf(q[k], sizeof q[k], "%.10g", (k + 1) / lps);
+    const std::string big = us ? "12" : "300", mid = us ? "8" : "200", small = us ? "6" : "150";
+    return "[TITLE]\nTwo loops\n[RESERVOIRS]\n R 60\n"
+           "[JUNCTIONS]\n A 10 0\n B 10 " +
+           std::string(q[0]) + "\n C 10 " + q[1] + "\n D 10 " + q[2] +
+           "\n"
+           "[PIPES]\n P1 R A 100 " +
+           big + " 110\n P2 A B 100 " + mid + " 110\n P3 A C 100 " + mid +
+           " 110\n"
+           " P4 B D 100 " +
+           small + " 110\n P5 C D 100 " + small + " 110\n P6 B C 100 " + small +
+           " 110\n"
+           "[COORDINATES]\n R 0 0\n A 0 1\n B 1 2\n C -1 2\n D 0 3\n"
+           "[OPTIONS]\n Units " +
+           units + "\n";
+}
+
+// An imported network runs in every flow unit: the supply's pipe carries the
+// demands in L/s and the heads start from the reservoir, in metres.
+TEST(InpRoundTrip, ImportedNetworkOfEveryFlowUnitRuns) {
+    struct unit_case {
+        const char* units;
+        double lps;  // one flow unit in L/s
+        double m;    // one length unit in m
+    };
+    const unit_case cases[] = {
+        {"CFS", 28.316846592, 0.3048},
+        {"GPM", 0.0630901964, 0.3048},
+        {"MGD", 43.812636389, 0.3048},
+        {"IMGD", 52.616782407, 0.3048},
+        {"AFD", 14.276410157, 0.3048},
+        {"LPS", 1, 1},
+        {"LPM", 1 / 60.0, 1},
+        {"MLD", 11.574074074, 1},
+        {"CMH", 1 / 3.6, 1},
+        {"CMD", 1 / 86.4, 1},
+        {"CMS", 1000, 1},
+    };
+    for (const unit_case& c : cases) {
+        SCOPED_TRACE(c.units);
+        const inp_import imp = import_inp(two_loops(c.units, c.lps, c.m != 1));
+        EXPECT_TRUE(imp.warnings.empty()) << imp.warnings.front();
+        const data_document& d = imp.doc;
+        EXPECT_EQ(d.cond.flow_given, 1);
+        EXPECT_NE(d.cond.diam_given, 0);
+        EXPECT_EQ(d.cond.n_case, 1);
+        EXPECT_EQ(d.cond.echo_input, 0);
+        EXPECT_EQ(d.title, "Two loops");
+        EXPECT_EQ(d.diameters.size(), 3u);
+        EXPECT_EQ(d.coordinates.size(), 5u);
+        const exported run =
+            export_case("IMPORT.DAT", 1, write_document(d, document_encoding::cp932));
+        ASSERT_TRUE(run.captured);
+        const auto q = flows(run.model);
+        EXPECT_NEAR(q.at({"A", "R"}), -6, 1e-3);
+        const auto h = heads(run.model);
+        EXPECT_NEAR(h.at("R"), 60 * c.m, 1e-3);
+        EXPECT_LT(h.at("D"), h.at("A"));
+    }
+}
+
+// kanmo-cli --import-inp: the data file written, what was left out on
+// stderr; a file that cannot be imported writes nothing and ends with 1.
+TEST(InpRoundTrip, CliImportsOrEndsWithTheCause) {
+    const std::string dir = test::make_temp_dir("inp_cli");
+    test::write_file(dir + "/net.inp", two_loops("LPS", 1, false) + "[PATTERNS]\n P 1 2\n");
+    test::write_file(dir + "/bad.inp", "[RESERVOIRS]\n R high\n");
+    struct cli_case {
+        std::string args;
+        int status;
+        std::string err;
+        std::string written;  // the file that must exist afterwards, or ""
+    };
+    const cli_case cases[] = {
+        {"--import-inp net.inp --write-data NET.DAT", 0,
+         "kanmo-cli: EPANET import: demand patterns", "NET.DAT"},
+        {"--import-inp net.inp --write-data NET8.DAT --encoding utf-8", 0,
+         "data file written to NET8.DAT (UTF-8)", "NET8.DAT"},
+        {"--import-inp bad.inp --write-data BAD.DAT", 1,
+         "kanmo-cli: EPANET import: 2 行目 [RESERVOIRS]: 水頭に数値でない \"high\"", ""},
+        {"--import-inp missing.inp --write-data M.DAT", 1,
+         "kanmo-cli: --import-inp: cannot read missing.inp", ""},
+        {"--import-inp net.inp", 64, "needs --write-data OUT.DAT", ""},
+    };
+    for (const cli_case& c : cases) {
+        const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI "' " + c.args +
+                                " </dev/null >stdout.txt 2>stderr.txt";
+        EXPECT_EQ(test::exit_status(std::system(cmd.c_str())), c.status) << c.args;
+        const std::string err = test::read_file(dir + "/stderr.txt");
+        EXPECT_NE(err.find(c.err), std::string::npos) << c.args << "\n" << err;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(fs::exists(dir + "/" + c.written)) << c.args;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir + "/BAD.DAT"));
+    EXPECT_FALSE(fs::exists(dir + "/M.DAT"));
+    // The written file runs.
+    const std::string cmd =
+        "cd '" + dir + "' && '" KANMO_CLI "' --yes NET.DAT </dev/null >stdout.txt 2>stderr.txt";
+    EXPECT_EQ(test::exit_status(std::system(cmd.c_str())), 0)
+        << test::read_file(dir + "/stderr.txt");
 }
 
 }  // namespace
