@@ -283,6 +283,19 @@ TEST(InpRoundTrip, ImportedNetworkOfEveryFlowUnitRuns) {
     }
 }
 
+// A network whose node table cannot be derived ends with the derivation's
+// cause: a node with four pipes that all lead away from the supply.
+TEST(InpRoundTrip, NetworkTheNodeTableCannotHoldEndsWithACause) {
+    const std::string cause = test::die_cause([] {
+        import_inp(
+            "[RESERVOIRS]\n R 60\n[JUNCTIONS]\n A 10 0\n B 10 1\n C 10 1\n D 10 1\n"
+            "F 10 1\n[PIPES]\n P1 R A 100 300 110\n P2 A B 100 200 110\n"
+            " P3 A C 100 200 110\n P4 A D 100 200 110\n P5 A F 100 200 110\n"
+            "[OPTIONS]\n Units LPS\n");
+    });
+    EXPECT_NE(cause.find("節点「A」"), std::string::npos) << cause;
+}
+
 // kanmo-cli --import-inp: the data file written, what was left out on
 // stderr; a file that cannot be imported writes nothing and ends with 1.
 TEST(InpRoundTrip, CliImportsOrEndsWithTheCause) {
