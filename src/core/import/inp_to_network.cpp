@@ -11,6 +11,7 @@
 
 #include "data/die_error.h"
 #include "export/decimal_text.h"
+#include "import/inp_units.h"
 #include "output/cp932.h"
 
 namespace kanmo {
@@ -19,60 +20,6 @@ namespace {
 
 constexpr double k_kanmo_c = 110;   // the Hazen-Williams C of every kanmo pipe
 constexpr double k_weston_mm = 55;  // pipes this small: kanmo uses Weston's formula
-
-// Litres per second in one flow unit of the file.
-double litres_per_second(inp_flow_unit u) {
-    constexpr double gallon = 3.785411784;  // US gallon, litres
-    switch (u) {
-        case inp_flow_unit::cfs:
-            return 28.316846592;
-        case inp_flow_unit::gpm:
-            return gallon / 60;
-        case inp_flow_unit::mgd:
-            return gallon * 1e6 / 86400;
-        case inp_flow_unit::imgd:
-            return 4.54609 * 1e6 / 86400;
-        case inp_flow_unit::afd:
-            return 1233481.83754752 / 86400;
-        case inp_flow_unit::lps:
-            return 1;
-        case inp_flow_unit::lpm:
-            return 1.0 / 60;
-        case inp_flow_unit::mld:
-            return 1e6 / 86400;
-        case inp_flow_unit::cmh:
-            return 1000.0 / 3600;
-        case inp_flow_unit::cmd:
-            return 1000.0 / 86400;
-        case inp_flow_unit::cms:
-            return 1000;
-    }
-    return 1;
-}
-
-// Metres of water for one pressure unit of a valve setting, with EPANET's own
-// factors (a psi is 1/0.4333 ft of water of the file's specific gravity).
-double metres_per_pressure_unit(const inp_network& inp) {
-    constexpr double ft = 0.3048, psi_per_ft = 0.4333;
-    inp_pressure_unit u = inp.pressure_unit;
-    if (u == inp_pressure_unit::by_flow_unit)
-        u = inp_us_units(inp.flow_unit) ? inp_pressure_unit::psi : inp_pressure_unit::meters;
-    const double sg = inp.specific_gravity;
-    switch (u) {
-        case inp_pressure_unit::psi:
-            return ft / (psi_per_ft * sg);
-        case inp_pressure_unit::kpa:
-            return ft / (6.895 * psi_per_ft * sg);
-        case inp_pressure_unit::bar:
-            return ft / (0.068948 * psi_per_ft * sg);
-        case inp_pressure_unit::feet:
-            return ft;
-        case inp_pressure_unit::meters:
-        case inp_pressure_unit::by_flow_unit:
-            return 1;
-    }
-    return 1;
-}
 
 std::string num(double v) {
     char buf[64];
