@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include "data/die_error.h"
+#include "document/check_document.h"
 #include "document/derive_tables.h"
 #include "import/inp_to_network.h"
 
@@ -64,6 +66,10 @@ inp_import import_inp(std::string_view bytes) {
         if (nd.place) d.coordinates.push_back({nd.name, *nd.place});
     }
     d.has_coordinates = !d.coordinates.empty();
+
+    // What the data file cannot hold ends the import here, not in the writer.
+    const std::vector<document_problem> problems = check_document(d);
+    if (!problems.empty()) throw die_error(problems.front().where_and_what());
     return r;
 }
 

@@ -107,6 +107,7 @@ private:
     void drop_parallel_pipes();
     void drop_unreached();
     void note_pipes();
+    void check_fits() const;
     int node_of(const std::string& id, const std::string& link_id, int line) const {
         const auto it = index_.find(id);
         if (it == index_.end())
@@ -472,7 +473,27 @@ imported_network mapper::run() {
         if (kanmo_file_ && c.rfind("Network: ", 0) == 0) out_.title = c.substr(9);
     if (out_.title.empty() && !inp_.title.empty()) out_.title = inp_.title[0];
     out_.title = data_file_text(out_.title);
+    check_fits();
     return out_;
+}
+
+// Every value must fit the data file's single-precision fields: a number
+// that does not (1e38 ft in metres) ends the import, naming what holds it.
+void mapper::check_fits() const {
+    auto too_big = [](const std::string& what) {
+        throw die_error(what + "が大きすぎてデータファイルに書けません");
+    };
+    if (!std::isfinite(out_.hwl) || !std::isfinite(out_.lwl)) too_big("水源の水位");
+    for (size_t i = 0; i < out_.net.nodes.size(); ++i) {
+        const std::string& name = out_.net.nodes[i].name;
+        if (!std::isfinite(out_.ground[i])) too_big("節点 " + name + " の地盤高");
+        if (!std::isfinite(out_.demand[i])) too_big("節点 " + name + " の水量");
+    }
+    for (const plain_pipe& p : out_.net.pipes)
+        if (!std::isfinite(p.len) || !std::isfinite(p.diam))
+            too_big("管 " + p.a + " - " + p.b + " の延長または口径");
+    for (const imported_point& pt : out_.points)
+        if (!std::isfinite(pt.head)) too_big("節点 " + pt.node + " の加減圧点の水頭");
 }
 
 }  // namespace

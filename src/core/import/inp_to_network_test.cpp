@@ -254,6 +254,8 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"R 80\n", "最初の [セクション] 見出しより前にデータがあります"},
         {"[VALVES]\n V A B 100 XYZ 5\n", "弁の種類 \"XYZ\" を知りません"},
         {"[DEMANDS]\n J 5\n", "節点 \"J\" はありません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 2e39 10 110\n",
+         "管 R - J の延長または口径が大きすぎてデータファイルに書けません"},
         {"\xFF\xFF\n", "UTF-8 でもシフト JIS（CP932）でもありません"},
     };
     for (const bad_case& c : cases) {
