@@ -15,12 +15,15 @@
 // cause; a document that reads and that its checks pass must write, in CP932
 // and in UTF-8, and the written bytes must read back to the same document;
 // one its checks refuse must be refused by the writer.
+// The same bytes are also read as an EPANET input file and imported: that
+// must end with a data document that writes and reads back, or a die_error.
 // libFuzzer itself reports runs that take too long (-timeout) and memory
 // beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,8 @@
 #include "document/read_document.h"
 #include "document/write_document.h"
 #include "export/epanet_export.h"
+#include "import/import_inp.h"
+#include "import/inp_to_network.h"
 #include "output/run_prompts.h"
 
 namespace {
@@ -94,6 +99,31 @@ void memory_device::close() { ++p_.closed; }
     std::abort();
 }
 
+// The importer on the bytes: a data document that writes and reads back to
+// itself, or a die_error.
+void fuzz_inp_import(std::string_view bytes) {
+    inp_import imp;
+    try {
+        imp = import_inp(bytes);
+    } catch (const die_error&) {
+        return;
+    }
+    if (imp.doc.nodes.empty() || imp.doc.nodes.size() > k_max_import_nodes)
+        finding("an imported network with a wrong node count", "");
+    std::string out;
+    try {
+        out = write_document(imp.doc, document_encoding::cp932);
+    } catch (const die_error& e) {
+        finding("an imported document could not be written", e.cause());
+    }
+    try {
+        if (!(read_document("IMPORT.DAT", out) == imp.doc))
+            finding("an imported document read back to another one", out);
+    } catch (const die_error& e) {
+        finding("an imported document could not be read back", e.cause() + "\n" + out);
+    }
+}
+
 void check_document_round_trip(const std::string& bytes, const run_outcome& run) {
     data_document doc;
     try {
@@ -126,6 +156,7 @@ void check_document_round_trip(const std::string& bytes, const run_outcome& run)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_inp_import(std::string_view(reinterpret_cast<const char*>(data), size));
     fuzz_platform plat;
     epanet_capture capture(1);
     run_options opt;

@@ -8,6 +8,7 @@
 
 #include "app/file_path.h"
 #include "app/run.h"
+#include "cli_import_inp.h"
 #include "cli_picture.h"
 #include "cli_platform.h"
 #include "cli_write_data.h"
@@ -30,6 +31,7 @@ void usage(std::FILE* f) {
                  "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]]\n"
                  "                 [DATAFILE]\n"
                  "       kanmo-cli --write-data OUT.DAT [--encoding cp932|utf-8] [DATAFILE]\n"
+                 "       kanmo-cli --import-inp NET.inp --write-data OUT.DAT [--encoding ...]\n"
                  "\n"
                  "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
                  "working folder).  The report file 出力結果.txt is written to the working\n"
@@ -52,6 +54,9 @@ void usage(std::FILE* f) {
                  "                        section under a heading, tables in columns,\n"
                  "                        without running it (exit 0 written, 1 error)\n"
                  "  --encoding NAME       the code of OUT.DAT: cp932 (default) or utf-8\n"
+                 "  --import-inp NET.inp  import the EPANET input file NET.inp as the data\n"
+                 "                        file OUT.DAT, without running it; what it leaves\n"
+                 "                        out is listed on stderr (see docs/epanet.md)\n"
                  "  --help                show this text\n"
                  "\n"
                  "The progress log goes to stdout, questions and messages to stderr.\n"
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
     bool svg_options = false;
     std::string write_data_path;
     std::string encoding;
+    std::string import_path;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -187,6 +193,13 @@ int main(int argc, char** argv) {
                 return k_exit_usage;
             }
             (a == "--write-data" ? write_data_path : encoding) = argv[++i];
+        } else if (a == "--import-inp") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
+                usage(stderr);
+                return k_exit_usage;
+            }
+            import_path = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "kanmo-cli: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -205,6 +218,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kanmo-cli: --encoding needs --write-data OUT.DAT\n");
         return k_exit_usage;
     }
+    if (!import_path.empty() && (write_data_path.empty() || have_file)) {
+        std::fprintf(stderr,
+                     "kanmo-cli: --import-inp NET.inp needs --write-data OUT.DAT and no "
+                     "DATAFILE\n");
+        return k_exit_usage;
+    }
     if (!write_data_path.empty()) {
         if (!epanet_path.empty() || svg_options || !plat.pdf_path.empty()) {
             std::fprintf(stderr,
@@ -220,6 +239,7 @@ int main(int argc, char** argv) {
                          encoding.c_str());
             return k_exit_usage;
         }
+        if (!import_path.empty()) return kanmo::cli_import_inp(import_path, write_data_path, enc);
         return kanmo::cli_write_data(opt.data_file, write_data_path, enc);
     }
     if (svg_options && picture.path.empty()) {
