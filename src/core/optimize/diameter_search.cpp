@@ -197,6 +197,65 @@ choice local_search(const design_model& m, search_state& s, choice x) {
     }
 }
 
+// A design that misses the pressures made to keep them: one pipe a size
+// larger at a time, the one that leaves the least shortfall for its price.
+choice restore(const design_model& m, search_state& s, choice x) {
+    for (int step = 0; step < 12 && !s.spent(); ++step) {
+        const score here = s.solve({x})[0];
+        if (here.solved && here.shortfall == 0) return x;
+        std::vector<choice> ups;
+        std::vector<double> price;
+        for (size_t p = 0; p < x.size(); ++p)
+            if (x[p] + 1 < static_cast<int>(m.pipes()[p].rows.size())) {
+                choice y = x;
+                ++y[p];
+                price.push_back(m.pipe_cost(p, y[p]) - m.pipe_cost(p, x[p]));
+                ups.push_back(std::move(y));
+            }
+        if (ups.empty()) return x;
+        const std::vector<score> sc = s.solve(ups);
+        size_t pick = ups.size();
+        double best = 0;
+        for (size_t i = 0; i < ups.size(); ++i) {
+            if (!sc[i].solved) continue;
+            const double gain = here.solved ? here.shortfall - sc[i].shortfall : 1;
+            if (gain <= 0) continue;
+            const double worth = gain / std::max(price[i], 1e-9);
+            if (pick == ups.size() || worth > best) {
+                best = worth;
+                pick = i;
+            }
+        }
+        if (pick == ups.size()) return x;
+        x = ups[pick];
+    }
+    return x;
+}
+
+// Iterated local search from the best design: a few pipes moved a size up or
+// down at random, the pressures restored, the local search again; the result
+// kept when it is no dearer.  Ends after k_ils_idle tries in a row that found
+// nothing cheaper.
+constexpr int k_ils_idle = 100;
+
+void iterated_local_search(const design_model& m, search_state& s, random_source& rnd) {
+    choice x = local_search(m, s, s.best());
+    for (int idle = 0; idle < k_ils_idle && !s.spent(); ++idle) {
+        choice y = x;
+        const int moves = 2 + rnd.below(3);
+        for (int k = 0; k < moves; ++k) {
+            const size_t p = static_cast<size_t>(rnd.below(static_cast<int>(y.size())));
+            const int top = static_cast<int>(m.pipes()[p].rows.size()) - 1;
+            y[p] = std::clamp(y[p] + (rnd.unit() < 0.5 ? -1 : 1), 0, top);
+        }
+        y = local_search(m, s, restore(m, s, y));
+        const score sy = s.solve({y})[0], sx = s.solve({x})[0];
+        if (!sy.solved || sy.shortfall > 0 || better(sx, sy)) continue;
+        if (better(sy, sx)) idle = -1;
+        x = y;
+    }
+}
+
 // Differential evolution over the diameter indexes, held as real numbers
 // and rounded to the nearest index.
 class evolution {
@@ -245,7 +304,8 @@ public:
     }
 
 private:
-    static constexpr int k_stall_generations = 40;
+    static constexpr int k_stall_generations = 100;
+    static constexpr double k_cr = 0.5;
 
     std::vector<double> to_real(const choice& c) const {
         return std::vector<double>(c.begin(), c.end());
@@ -277,12 +337,10 @@ private:
             while (r2 == i || r2 == r1);
             do r3 = rnd_.below(np);
             while (r3 == i || r3 == r1 || r3 == r2);
-            const double f = 0.4 + 0.5 * rnd_.unit();
-            const double cr = rnd_.unit() < 0.5 ? 0.2 : 0.7;
-            // Half the trials move towards the best member (DE/best/1), half
-            // from a random one (DE/rand/1).
-            const auto& base = rnd_.unit() < 0.5 ? pop_[static_cast<size_t>(best_i)]
-                                                 : pop_[static_cast<size_t>(r1)];
+            const double f = 0.5 + 0.5 * rnd_.unit();
+            const double cr = k_cr;
+            const auto& base = pop_[static_cast<size_t>(r1)];
+            (void)best_i;
             const size_t jr = static_cast<size_t>(rnd_.below(static_cast<int>(n_)));
             std::vector<double> t = pop_[static_cast<size_t>(i)];
             for (size_t p = 0; p < n_; ++p) {
@@ -346,12 +404,12 @@ search_result search_diameters(design_model& model, const batch_evaluator& eval,
 
     evolution ev(model, s, rnd);
     ev.seed({out.rule, largest}, nullptr);
-    while (ev.run()) {
-        local_search(model, s, s.best());
-        if (s.spent()) break;
-        // Start again around the best design, keeping it.
-        const choice centre = s.best();
-        ev.seed({centre}, &centre);
+    while (!s.spent()) {
+        ev.run();
+        iterated_local_search(model, s, rnd);
+        // A fresh population that keeps the best design.
+        const choice best = s.best();
+        ev.seed({best}, nullptr);
     }
 
     out.best = s.best();
