@@ -17,7 +17,7 @@
 #include "data/die_error.h"
 #include "optimize/design_model.h"
 #include "optimize/diameter_search.h"
-#include "optimize/given_diameters.h"
+#include "optimize/optimised_file.h"
 #include "optimize/optimize_summary.h"
 
 namespace kanmo {
@@ -114,8 +114,7 @@ int cli_optimize::run(const std::string& data_file) const {
         const search_result r = search_diameters(model, eval, o, progress);
         for (const std::string& line : optimize_summary(model, r))
             std::fprintf(stderr, "%s\n", line.c_str());
-        const std::string text =
-            with_given_diameters(data_file, bytes, model.slot_diameters_mm(r.best));
+        const std::string text = optimised_data_file(model, data_file, bytes, r.best);
         if (!write_whole(out_path, text)) {
             std::fprintf(stderr, "kanmo-cli: error: %s を書けません\n", out_path.c_str());
             return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/input_stages.h"
 #include "app/platform.h"
 #include "app/run.h"
 #include "app/stages.h"
@@ -45,19 +46,8 @@ public:
 // The input stages and the assembly of an ordinary run.
 void read_and_assemble(run_state& st) {
     st.in.open_bytes(st.data_file, *st.opt.data_bytes);
-    read_conditions_1(st);
-    mesout_open(st);
-    read_conditions_2(st);
-    read_demand_conditions(st);
-    create_shared_tables(st);
-    read_titles(st);
-    if (st.cond.n_ptype != 0) read_pipe_types(st);
-    read_diameters(st);
-    read_sizing_data(st);
-    read_node_table(st);
-    read_loops(st);
-    read_node_attributes(st);
-    read_demands_and_points(st);
+    run_point at;
+    read_input(st, at);
     assemble_model(st);
     st.in.close();
 }
@@ -87,12 +77,8 @@ std::string pipe_text(const designed_pipe& p) {
 
 }  // namespace
 
-float default_min_head(int case_no) {
-    return case_no == 1 ? 15.0f : 0.0f;
-}
-
 design_model::design_model(const std::string& name, const std::string& bytes,
-                           design_pressure pressure)
+                           const design_pressure& over)
     : plat_(std::make_unique<quiet_platform>()) {
     run_options o;
     o.data_file = name;
@@ -105,6 +91,8 @@ design_model::design_model(const std::string& name, const std::string& bytes,
             "データファイルは口径を与えています（計算条件1の管口が 0 "
             "ではありません）: 最適化する管路がありません");
 
+    const design_pressure pressure = merged(design_pressure_of(st.blocks), over);
+    pressure_ = pressure;
     const int nc = st.cond.n_case;
     need_.assign(static_cast<size_t>(nc) + 1, 0.0f);
     for (int c = 1; c <= nc; ++c) need_[static_cast<size_t>(c)] = default_min_head(c);

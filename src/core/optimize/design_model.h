@@ -10,28 +10,23 @@
 // table.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "optimize/given_diameters.h"
+#include "input/design_pressure.h"
 
 namespace kanmo {
 
 struct run_state;
 class platform;
 
-// The minimum effective head (有効水頭) each load case must keep at every node
-// but the supply.
-struct design_pressure {
-    std::vector<std::pair<int, float>> min_head;  // (case, m) set; the others take the default
-    std::vector<std::string> exempt;              // node names that are never checked
-};
-
-// The default: 15 m in the normal case (0.15 MPa), 0 m in the fire cases.
-float default_min_head(int case_no);
+// Diameters per node-table row (index 1..) and slot (0..2), mm; 0 leaves the
+// slot as the data file has it.
+using slot_diameters = std::vector<std::array<float, 3>>;
 
 // A pipe (section) whose diameter the search chooses.
 struct designed_pipe {
@@ -64,17 +59,19 @@ struct design_result {
 class design_model {
 public:
     // Reads the data file (`bytes`, named `name` in errors) and designs it by
-    // the rule.  A file whose diameters are given, or that has no pipe to be
+    // the rule.  The design pressures are the file's blocks with `over` on
+    // top.  A file whose diameters are given, or that has no pipe to be
     // designed, throws die_error; so does a design pressure for a case the
-    // file does not have.
-    design_model(const std::string& name, const std::string& bytes, design_pressure pressure);
+    // file does not have or an exempt node it does not have.
+    design_model(const std::string& name, const std::string& bytes, const design_pressure& over);
     ~design_model();
     design_model(const design_model&) = delete;
     design_model& operator=(const design_model&) = delete;
 
     const std::vector<designed_pipe>& pipes() const { return pipes_; }
-    // The design pressure of a case, m.
+    // The design pressure of a case, m, and all of them as the search used them.
     float need(int case_no) const { return need_[static_cast<size_t>(case_no)]; }
+    const design_pressure& pressure() const { return pressure_; }
     int case_count() const;
     std::string case_name(int case_no) const;
     // Standard diameter of a diameter-table row, mm.
@@ -103,6 +100,7 @@ private:
     std::unique_ptr<platform> plat_;
     std::unique_ptr<run_state> st_;
     std::vector<float> need_;  // per case, [0] unused
+    design_pressure pressure_;
     std::vector<designed_pipe> pipes_;
     std::vector<int> rule_choice_;
     bool rule_solved_ = false;

@@ -10,7 +10,7 @@
 
 #include "app/run.h"
 #include "data/run_state.h"
-#include "optimize/given_diameters.h"
+#include "optimize/optimised_file.h"
 #include "reports/reports.h"
 #include "test_support.h"
 
@@ -101,7 +101,7 @@ TEST(DesignModel, TwoLoopBestKnownDesignAsTheLiteratureCostsIt) {
     EXPECT_TRUE(r.feasible());
 
     // The same design given in the data file runs to the same heads and cost.
-    const std::string out = with_given_diameters("two-loop.dat", bytes, m.slot_diameters_mm(best));
+    const std::string out = optimised_data_file(m, "two-loop.dat", bytes, best);
     expect_same_lowest(r, whole_run(out));
 }
 
@@ -128,8 +128,7 @@ TEST(DesignModel, RuleDesignOfTheExampleSolvesAsItsOwnRun) {
     EXPECT_EQ(rule.lowest[1].need, 0.0f);
 
     expect_same_lowest(rule, whole_run(bytes));
-    const std::string given =
-        with_given_diameters("KGA.DAT", bytes, m.slot_diameters_mm(m.rule_choice()));
+    const std::string given = optimised_data_file(m, "KGA.DAT", bytes, m.rule_choice());
     expect_same_lowest(rule, whole_run(given));
 }
 
@@ -137,7 +136,7 @@ TEST(DesignModel, FilesItCannotOptimise) {
     const std::string two_loop = fixture(k_two_loop);
     const std::string given = [&] {
         design_model m("two-loop.dat", two_loop, {});
-        return with_given_diameters("two-loop.dat", two_loop, m.slot_diameters_mm(m.rule_choice()));
+        return optimised_data_file(m, "two-loop.dat", two_loop, m.rule_choice());
     }();
     std::string none = two_loop;  // every pipe kept at 300 mm
     for (size_t p; (p = none.find(", 1, 0, 0, 1000")) != std::string::npos;)
