@@ -10,6 +10,7 @@
 
 #include "app/run.h"
 #include "data/run_state.h"
+#include "document/read_document.h"
 #include "optimize/optimised_file.h"
 #include "reports/reports.h"
 #include "test_support.h"
@@ -132,6 +133,26 @@ TEST(DesignModel, RuleDesignOfTheExampleSolvesAsItsOwnRun) {
     expect_same_lowest(rule, whole_run(given));
 }
 
+TEST(DesignModel, DesignPressureBlocksUnderTheFrontEndsSettings) {
+    // The file asks 30 m in the normal case and exempts node 7; the front
+    // end adds node 6.  The written design keeps the blocks the search used.
+    const std::string bytes =
+        fixture(k_two_loop) + "*設計水圧\r\n1, 30\r\nE\r\n*設計水圧対象外\r\n7\r\nE\r\n";
+    design_model m("two-loop.dat", bytes, {{}, {"6"}});
+    EXPECT_EQ(m.need(1), 30.0f);
+    EXPECT_EQ(m.pressure().exempt, (std::vector<std::string>{"7", "6"}));
+    const design_result r = m.evaluate(m.largest_choice());
+    ASSERT_EQ(r.lowest.size(), 1u);
+    EXPECT_NE(r.lowest[0].node, "7");
+    EXPECT_NE(r.lowest[0].node, "6");
+
+    design_model over("two-loop.dat", bytes, {{{1, 20.0f}}, {}});
+    EXPECT_EQ(over.need(1), 20.0f);
+
+    const std::string out = optimised_data_file(m, "two-loop.dat", bytes, m.largest_choice());
+    EXPECT_EQ(read_document("OUT.DAT", out).pressure, m.pressure());
+}
+
 TEST(DesignModel, FilesItCannotOptimise) {
     const std::string two_loop = fixture(k_two_loop);
     const std::string given = [&] {
@@ -154,6 +175,10 @@ TEST(DesignModel, FilesItCannotOptimise) {
         {"no designed pipe", none, {}, "設計する管路（口径 1〜10 mm）がありません"},
         {"case beyond the file", two_loop, {{{2, 30.0f}}, {}}, "ケース 2 はありません"},
         {"exempt node not in the file", two_loop, {{}, {"99"}}, "節点 99 はありません"},
+        {"block of a case the file lacks",
+         two_loop + "*設計水圧\n2, 30\nE\n",
+         {},
+         "設計水圧: ケース「2」はありません"},
     };
     for (const bad& c : cases) {
         const std::string cause =
