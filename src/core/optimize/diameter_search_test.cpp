@@ -53,7 +53,9 @@ TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
     EXPECT_NE(last.find("最低有効水頭"), std::string::npos) << last;
     std::string all;
     for (const std::string& line : optimize_summary(m, r)) all += line + "\n";
-    EXPECT_NE(all.find("節減額"), std::string::npos) << all;
+    // The rule's design of the fixture misses 30 m: no saving is claimed.
+    EXPECT_FALSE(r.rule_result.feasible());
+    EXPECT_NE(all.find("節減額はありません"), std::string::npos) << all;
     EXPECT_NE(all.find("口径を変えた管路"), std::string::npos) << all;
     EXPECT_NE(all.find("normal"), std::string::npos) << all;
 }

@@ -52,10 +52,12 @@ std::vector<std::string> optimize_summary(const design_model& m, const search_re
         out.push_back("  規則による設計は収束しません");
     }
     out.push_back("  最適化した設計の工事費     " + yen(best));
-    if (r.rule_result.solved && rule > 0) {
+    if (r.rule_result.feasible() && rule > 0) {
         out.push_back("  節減額                     " + yen(rule - best) + "  (" +
                       fmt_pattern("##0.0", 100.0 * (static_cast<double>(rule) - best) / rule) +
                       " %)");
+    } else {
+        out.push_back("  （規則による設計が設計水圧を満たさないので、節減額はありません）");
     }
     out.push_back("");
     out.push_back(
