@@ -137,7 +137,8 @@ TEST(DesignModel, DesignPressureBlocksUnderTheFrontEndsSettings) {
     // The file asks 30 m in the normal case and exempts node 7; the front
     // end adds node 6.  The written design keeps the blocks the search used.
     const std::string bytes =
-        fixture(k_two_loop) + "*設計水圧\r\n1, 30\r\nE\r\n*設計水圧対象外\r\n7\r\nE\r\n";
+        fixture(k_two_loop) +
+        test::to_cp932("*設計水圧\r\n1, 30\r\nE\r\n*設計水圧対象外\r\n7\r\nE\r\n");
     design_model m("two-loop.dat", bytes, {{}, {"6"}});
     EXPECT_EQ(m.need(1), 30.0f);
     EXPECT_EQ(m.pressure().exempt, (std::vector<std::string>{"7", "6"}));
@@ -176,7 +177,7 @@ TEST(DesignModel, FilesItCannotOptimise) {
         {"case beyond the file", two_loop, {{{2, 30.0f}}, {}}, "ケース 2 はありません"},
         {"exempt node not in the file", two_loop, {{}, {"99"}}, "節点 99 はありません"},
         {"block of a case the file lacks",
-         two_loop + "*設計水圧\n2, 30\nE\n",
+         two_loop + test::to_cp932("*設計水圧\n2, 30\nE\n"),
          {},
          "設計水圧: ケース「2」はありません"},
     };

@@ -57,7 +57,7 @@ TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
     EXPECT_FALSE(r.rule_result.feasible());
     EXPECT_NE(all.find("節減額はありません"), std::string::npos) << all;
     EXPECT_NE(all.find("口径を変えた管路"), std::string::npos) << all;
-    EXPECT_NE(all.find("normal"), std::string::npos) << all;
+    EXPECT_NE(all.find("平常時"), std::string::npos) << all;
 }
 
 TEST(DiameterSearch, EndsWithACause) {
