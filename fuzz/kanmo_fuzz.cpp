@@ -9,9 +9,15 @@
 //   - "NaN" or "Inf" in the log or the report when the data file holds
 //     neither text (a non-finite result that should have ended the run).
 // After a completed run the EPANET export of the batch runner (load case 1)
-// is built as well, in memory.  When the file designs its diameters, a short
-// cheapest-diameter search runs on it and the data file of its design is
-// written and run: that run must complete too.
+// is built as well, in memory.
+// The same bytes are then read as a data document: a file whose run
+// completed must read, and one that is refused is refused with the run's
+// cause; a document that reads and that its checks pass must write, in CP932
+// and in UTF-8, and the written bytes must read back to the same document;
+// one its checks refuse must be refused by the writer.
+// When the file designs its diameters, a short cheapest-diameter search
+// runs on it and the data file of its design is written and run: that run
+// must complete too.
 // libFuzzer itself reports runs that take too long (-timeout) and memory
 // beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
@@ -23,6 +29,9 @@
 
 #include "app/run.h"
 #include "data/run_state.h"
+#include "document/check_document.h"
+#include "document/read_document.h"
+#include "document/write_document.h"
 #include "export/epanet_export.h"
 #include "optimize/design_model.h"
 #include "optimize/diameter_search.h"
@@ -116,6 +125,35 @@ void fuzz_optimise(const std::string& bytes) {
         finding("the data file of the optimised design does not run", r.cause);
 }
 
+void check_document_round_trip(const std::string& bytes, const run_outcome& run) {
+    data_document doc;
+    try {
+        doc = read_document("KGA.DAT", bytes);
+    } catch (const die_error& e) {
+        if (run.status != run_status::failed || run.cause != e.cause())
+            finding("the document was refused with another cause than the run's",
+                    e.cause() + "\n" + run.cause);
+        return;
+    }
+    const bool writable = check_document(doc).empty();
+    for (const auto enc : {document_encoding::cp932, document_encoding::utf8}) {
+        std::string out;
+        try {
+            out = write_document(doc, enc);
+        } catch (const die_error& e) {
+            if (writable) finding("a document that its checks pass was refused", e.cause());
+            return;
+        }
+        if (!writable) finding("a document that its checks refuse was written", "");
+        try {
+            if (!(read_document("KGA.DAT", out) == doc))
+                finding("the written document read back to another one", out);
+        } catch (const die_error& e) {
+            finding("the written document could not be read back", e.cause() + "\n" + out);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -149,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const epanet_file f = epanet_inp(capture.model());
         if (f.text.empty()) finding("an empty EPANET file", "");
     }
+    check_document_round_trip(*opt.data_bytes, r);
     if (r.status == run_status::completed && designed) fuzz_optimise(*opt.data_bytes);
     return 0;
 }

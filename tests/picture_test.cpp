@@ -451,6 +451,37 @@ TEST(NetworkPicture, CoordinatesFromAnEpanetMap) {
     }
 }
 
+// The data file's own coordinates block places the nodes of the picture and
+// of the EPANET export's map; the nodes it leaves out are fitted around them.
+TEST(NetworkPicture, CoordinatesFromTheDataFile) {
+    const std::string block = test::to_cp932(
+        "\r\n【節点座標】\r\n*節点座標\r\n2, 1000, 500\r\n3, 1400, 500\r\n4, 1000, 900\r\nE\r\n");
+    pictured_run r;
+    run_with_picture(fixture(KANMO_EXAMPLES "/KGA.DAT") + block, r);
+    ASSERT_EQ(r.outcome.status, run_status::completed) << r.outcome.cause;
+    const picture_model* m = r.capture.model(1);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->net.places.size(), 3u);
+    const picture_svg svg = network_picture_svg(*m);
+    EXPECT_EQ(svg.from_file, 3);
+    const std::vector<element> doc = read_xml(svg.text);
+    const auto n2 = node_centre(doc, 2), n3 = node_centre(doc, 3), n4 = node_centre(doc, 4);
+    EXPECT_NEAR(n3.second, n2.second, 0.11);  // 3 east of 2
+    EXPECT_GT(n3.first, n2.first + 10);
+    EXPECT_NEAR(n4.first, n2.first, 0.11);  // 4 north of 2
+    EXPECT_LT(n4.second, n2.second - 10);
+
+    // The EPANET map: the placed nodes exactly where the block has them.
+    const std::string inp = epanet_inp(m->net).text;
+    const std::string map = inp.substr(inp.find("[COORDINATES]"));
+    const std::regex placed(R"(\n 2 +1000 +500\n 3 +1400 +500\n 4 +1000 +900\n)");
+    EXPECT_TRUE(std::regex_search(map, placed)) << map;
+    const std::vector<layout_point> at = epanet_places(m->net);
+    EXPECT_EQ(at[2].x, 1000);
+    EXPECT_EQ(at[4].y, 900);
+    EXPECT_NEAR(at[3].y, 500, 1e-9);
+}
+
 // kanmo-cli --svg: the picture of the wanted case, a case the data file does
 // not have, bad options and a bad coordinates file.
 TEST(NetworkPicture, BatchRunnerWritesThePicture) {

@@ -11,6 +11,7 @@
 #include "cli_optimize.h"
 #include "cli_picture.h"
 #include "cli_platform.h"
+#include "cli_write_data.h"
 #include "data/run_state.h"
 #include "export/epanet_export.h"
 #include "pdf_report.h"
@@ -33,6 +34,7 @@ void usage(std::FILE* f) {
         "                  [--seed N] [--optimize-seconds S] [--optimize-evaluations N]\n"
         "                  [--threads N]]\n"
         "                 [DATAFILE]\n"
+        "       kanmo-cli --write-data OUT.DAT [--encoding cp932|utf-8] [DATAFILE]\n"
         "\n"
         "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
         "working folder).  The report file 出力結果.txt is written to the working\n"
@@ -51,6 +53,10 @@ void usage(std::FILE* f) {
         "  --svg-case N          the load case to draw (default 1)\n"
         "  --coordinates FILE.inp  place the picture's nodes as the [COORDINATES]\n"
         "                        of an EPANET input file name them\n"
+        "  --write-data OUT.DAT  read DATAFILE and write it again as OUT.DAT, each\n"
+        "                        section under a heading, tables in columns,\n"
+        "                        without running it (exit 0 written, 1 error)\n"
+        "  --encoding NAME       the code of OUT.DAT: cp932 (default) or utf-8\n"
         "  --optimize OUT.DAT    instead of the run: search the cheapest standard\n"
         "                        diameters for the pipes the data file designs that\n"
         "                        keep every node's design pressure in every load\n"
@@ -120,6 +126,8 @@ int main(int argc, char** argv) {
     bool svg_options = false;
     kanmo::cli_optimize optimize;
     bool optimize_options = false;
+    std::string write_data_path;
+    std::string encoding;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -238,6 +246,13 @@ int main(int argc, char** argv) {
                 else
                     optimize.evaluations = n;
             }
+        } else if (a == "--write-data" || a == "--encoding") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
+                usage(stderr);
+                return k_exit_usage;
+            }
+            (a == "--write-data" ? write_data_path : encoding) = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "kanmo-cli: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -252,6 +267,27 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!encoding.empty() && write_data_path.empty()) {
+        std::fprintf(stderr, "kanmo-cli: --encoding needs --write-data OUT.DAT\n");
+        return k_exit_usage;
+    }
+    if (!write_data_path.empty()) {
+        if (!epanet_path.empty() || svg_options || !plat.pdf_path.empty()) {
+            std::fprintf(stderr,
+                         "kanmo-cli: --write-data does not run the calculation: it takes no "
+                         "--epanet, --svg or --pdf\n");
+            return k_exit_usage;
+        }
+        auto enc = kanmo::document_encoding::cp932;
+        if (encoding == "utf-8" || encoding == "utf8" || encoding == "UTF-8") {
+            enc = kanmo::document_encoding::utf8;
+        } else if (!encoding.empty() && encoding != "cp932" && encoding != "CP932") {
+            std::fprintf(stderr, "kanmo-cli: --encoding is cp932 or utf-8, not %s\n",
+                         encoding.c_str());
+            return k_exit_usage;
+        }
+        return kanmo::cli_write_data(opt.data_file, write_data_path, enc);
+    }
     if (svg_options && picture.path.empty()) {
         std::fprintf(stderr, "kanmo-cli: --svg-case and --coordinates need --svg FILE\n");
         return k_exit_usage;

@@ -14,13 +14,12 @@ namespace kanmo {
 
 // Calculation conditions (data file sections 1 and 2).
 struct calc_cond {
-    int32_t n_ptype = 0;     // number of pipe types; 0 = pipes carry no type
-    int32_t n_diam = 0;      // number of standard diameters
-    int32_t flow_given = 0;  // 1 = flows per node given; 0 = derived; else both tables
-    int32_t diam_given = 0;  // 0 = diameters designed by the program
-    float diam_floor =
-        0;               // lower limit of a computed diameter (mm, m after read_demand_conditions)
-    float diam_min = 0;  // minimum pipe diameter (mm, m after read_demand_conditions)
+    int32_t n_ptype = 0;        // number of pipe types; 0 = pipes carry no type
+    int32_t n_diam = 0;         // number of standard diameters
+    int32_t flow_given = 0;     // 1 = flows per node given; 0 = derived; else both tables
+    int32_t diam_given = 0;     // 0 = diameters designed by the program
+    float diam_floor = 0;       // lower limit of a computed diameter (mm, m after read_demand_conditions)
+    float diam_min = 0;         // minimum pipe diameter (mm, m after read_demand_conditions)
     int32_t show_progress = 0;  // not 0 = iteration progress to the log
     int32_t print_opt = 0;      // tables of the hydraulic calculation sheet
     int32_t stmt_opt = 0;       // not 0 = supply statements printed

@@ -18,8 +18,10 @@ constexpr size_t k_max_pipes_per_side = 3;
 
 // Why a text cannot stand as one field, or nullptr when it can.
 std::optional<std::string> text_fault(const std::string& s) {
+    // A line feed ends the line and 0x1A the file; a carriage return alone
+    // stays part of the line.
     for (char c : s)
-        if (c == '\r' || c == '\n' || c == '\x1A') return "改行などの制御文字は書けません";
+        if (c == '\n' || c == '\x1A') return "改行や 0x1A の文字は書けません";
     if (!is_valid_utf8(s)) return "文字として読めないバイトを含んでいます";
     if (const auto c = first_non_cp932(s))
         return "文字 " + describe_char(*c) + " はシフトJIS（CP932）で書けません";
@@ -194,6 +196,9 @@ void check_nodes(checker& ck, const data_document& d) {
         if (r.out > static_cast<float>(k_max_pipes_per_side))
             ck.add("節点から出る管は 3 本までです", sec, row, in_col + 1).node = r.name;
     }
+    const int end_row = static_cast<int>(d.nodes.size()) + 1;
+    if (d.node_end.name != "E") ck.add("節点表の最後の行の名前は E です", sec, end_row, 1);
+    for (int k = 0; k < 3; ++k) ck.text(d.node_end.succ[k], sec, end_row, 2 + k);
     for (const auto& [node, from] : feeders)
         if (from.size() > k_max_pipes_per_side) {
             std::string list;

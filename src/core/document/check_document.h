@@ -23,17 +23,18 @@ struct document_problem {
     std::string where_and_what() const;
 };
 
-// The section names the writer's headings and the problems use.
+// The section names the writer's headings and the problems use, as the
+// manual names the sections.
 namespace section_name {
-inline constexpr const char* conditions_1 = "計算条件1";
-inline constexpr const char* conditions_2 = "計算条件2";
+inline constexpr const char* conditions_1 = "計算条件 1";
+inline constexpr const char* conditions_2 = "計算条件 2";
 inline constexpr const char* demand = "家庭用水量";
-inline constexpr const char* population = "給水人口と時間係数";
-inline constexpr const char* titles = "表題とケース名";
+inline constexpr const char* population = "人口別時間係数";
+inline constexpr const char* titles = "表題・ケース名";
 inline constexpr const char* ptype_names = "管種名";
-inline constexpr const char* ptype_dmin = "管種ごとの最小口径";
-inline constexpr const char* ptype_dmax = "管種ごとの最大口径";
-inline constexpr const char* diameters = "標準口径と単価";
+inline constexpr const char* ptype_dmin = "管種の最小口径";
+inline constexpr const char* ptype_dmax = "管種の最大口径";
+inline constexpr const char* diameters = "標準口径・単価";
 inline constexpr const char* range_lo = "口径範囲の下限";
 inline constexpr const char* range_hi = "口径範囲の上限";
 inline constexpr const char* prov_diam = "仮口径";
@@ -41,9 +42,9 @@ inline constexpr const char* prov_grad = "仮動水勾配";
 inline constexpr const char* nodes = "節点表";
 inline constexpr const char* loops = "管網";
 inline constexpr const char* attributes = "節点属性";
-inline constexpr const char* case_flows = "節点流量";
+inline constexpr const char* case_flows = "ケース別流量";
 inline constexpr const char* misc_categories = "雑給水の種別";
-inline constexpr const char* misc_counts = "節点ごとの雑給水の数";
+inline constexpr const char* misc_counts = "雑給水の数";
 inline constexpr const char* pressure_points = "加減圧点";
 inline constexpr const char* coordinates = "節点座標";
 inline constexpr const char* design_pressure = "設計水圧";

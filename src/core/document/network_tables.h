@@ -43,10 +43,10 @@ struct plain_node {
     std::optional<node_place> place;
 };
 struct plain_pipe {
-    std::string a, b;               // end nodes, in no particular direction
-    float diam = 0;                 // mm as in the node table (1 = designed)
-    float len = 0;                  // m
-    float type = 0;                 // pipe-type code
+    std::string a, b;          // end nodes, in no particular direction
+    float diam = 0;            // mm as in the node table (1 = designed)
+    float len = 0;             // m
+    float type = 0;            // pipe-type code
     std::optional<double> flow_ab;  // a solved flow from a to b, when known (negative: b to a)
 };
 struct plain_network {

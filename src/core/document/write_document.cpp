@@ -132,7 +132,7 @@ table_row case_captions(const data_document& d) {
 
 void write_conditions(file_text& f, const data_document& d) {
     const calc_cond& c = d.cond;
-    f.section(1, "計算条件1");
+    f.section(1, section_name::conditions_1);
     f.table({{num(static_cast<long long>(c.n_ptype)), num(static_cast<long long>(c.n_diam)),
               num(static_cast<long long>(c.flow_given)), num(static_cast<long long>(c.diam_given)),
               num(c.diam_floor), num(c.diam_min), num(static_cast<long long>(c.show_progress)),
@@ -151,7 +151,7 @@ void write_conditions(file_text& f, const data_document& d) {
              {"チェック", true},
              {"配管", true},
              {"結果出力", true}});
-    f.section(2, "計算条件2");
+    f.section(2, section_name::conditions_2);
     f.table({{num(c.conv_tol), num(c.hwl), num(c.lwl), num(static_cast<long long>(c.n_case)),
               num(static_cast<long long>(c.n_misc)), num(static_cast<long long>(c.n_press))}},
             {{"収束精度(m)", true},
@@ -161,11 +161,11 @@ void write_conditions(file_text& f, const data_document& d) {
              {"雑給水種別数", true},
              {"加減圧点数", true}});
     if (c.flow_given == 1) return;
-    f.section(3, "家庭用水量");
+    f.section(3, section_name::demand);
     f.table({{num(static_cast<long long>(d.dom.unit_supply)), num(d.dom.peak_ratio),
               num(static_cast<long long>(d.dom.n_pop))}},
             {{"1人1日給水量(L)", true}, {"時間係数", true}, {"人口表の行数", true}});
-    f.section(4, "給水人口と時間係数", "人口の小さい順");
+    f.section(4, section_name::population, "人口の小さい順");
     std::vector<table_row> rows;
     for (const population_row& p : d.population) rows.push_back({num(p.pop), num(p.hour_ratio)});
     f.table(rows, {{"人口(人)", true}, {"時間係数", true}});
@@ -173,7 +173,7 @@ void write_conditions(file_text& f, const data_document& d) {
 
 void write_design_tables(file_text& f, const data_document& d) {
     const calc_cond& c = d.cond;
-    f.section(5, "表題とケース名", "表題、ケース1（平常時）、ケース2以降（火災時）");
+    f.section(5, section_name::titles, "表題、ケース1（平常時）、ケース2以降（火災時）");
     std::vector<table_row> rows{{name_cell(d.title)}};
     for (const std::string& n : d.case_names) rows.push_back({name_cell(n)});
     f.table(rows);

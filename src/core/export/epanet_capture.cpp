@@ -56,6 +56,13 @@ void epanet_capture::heads_computed(const run_state& st) {
     const int n = count_of(st.node_count);
     m.nodes.resize(n + 1);
     for (int i = 1; i <= n; ++i) m.nodes[i] = {st.node_label(i), st.node_gh(i)};
+    if (const named_block* b = find_block(st.blocks, k_coordinates_key)) {
+        std::map<std::string, layout_point> by_name;
+        for (const block_row& r : b->rows) by_name[r.name] = {r.values[0], r.values[1]};
+        for (int i = 1; i <= n; ++i)
+            if (auto it = by_name.find(st.node_name(i)); it != by_name.end())
+                m.places[i] = it->second;
+    }
 
     // Both ends of every section, in the node table's direction.
     std::map<int, std::pair<int, int>> ends;

@@ -332,7 +332,7 @@ epanet_file epanet_inp(const epanet_model& m) {
     o += " Quality            None\n\n";
 
     // ---- Map ----------------------------------------------------------------
-    const std::vector<layout_point> xy = epanet_layout(m);
+    const std::vector<layout_point> xy = epanet_places(m);
     o += "[COORDINATES]\n";
     o += row({";Node", "X-Coord", "Y-Coord"});
     for (int i = 1; i <= n_nodes; ++i) {

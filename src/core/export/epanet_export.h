@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/case_observer.h"
+#include "export/epanet_layout.h"
 
 namespace kanmo {
 
@@ -88,6 +89,8 @@ struct epanet_model {
     std::map<int, std::pair<int, int>> unwalked;
     // Loop positions that name no pipe of the node table: "loop L pipe j (A - B)".
     std::vector<std::string> missing;
+    // Node row -> its place (m) from the data file's coordinates block.
+    std::map<int, layout_point> places;
 };
 
 // The text of the EPANET input file and what the file could not carry.

@@ -149,4 +149,67 @@ std::vector<layout_point> epanet_layout(const epanet_model& m) {
     return out;
 }
 
+void fit_layout(std::vector<layout_point>& at, const std::vector<int>& named,
+                const std::vector<layout_point>& given) {
+    const size_t k = named.size();
+    if (k == 0) return;
+    double px = 0, py = 0, fx = 0, fy = 0;
+    for (size_t i = 0; i < k; ++i) {
+        px += at[named[i]].x;
+        py += at[named[i]].y;
+        fx += given[i].x;
+        fy += given[i].y;
+    }
+    px /= k;
+    py /= k;
+    fx /= k;
+    fy /= k;
+    double spread = 0;
+    for (size_t i = 0; i < k; ++i)
+        spread += std::pow(at[named[i]].x - px, 2) + std::pow(at[named[i]].y - py, 2);
+
+    double c = 1, s = 0, mirror = 1;
+    if (k >= 2 && spread > 1e-12) {
+        double best = -1;
+        for (double m : {1.0, -1.0}) {
+            double a = 0, b = 0;
+            for (size_t i = 0; i < k; ++i) {
+                const double qx = at[named[i]].x - px;
+                const double qy = m * (at[named[i]].y - py);
+                const double gx = given[i].x - fx;
+                const double gy = given[i].y - fy;
+                a += qx * gx + qy * gy;
+                b += qx * gy - qy * gx;
+            }
+            if (std::hypot(a, b) > best + 1e-12) {
+                best = std::hypot(a, b);
+                c = a / spread;
+                s = b / spread;
+                mirror = m;
+            }
+        }
+        if (best <= 1e-12) c = 1, s = 0, mirror = 1;
+    }
+    for (layout_point& p : at) {
+        const double qx = p.x - px;
+        const double qy = mirror * (p.y - py);
+        p = {fx + c * qx - s * qy, fy + s * qx + c * qy};
+    }
+}
+
+std::vector<layout_point> epanet_places(const epanet_model& m) {
+    std::vector<layout_point> at = epanet_layout(m);
+    if (m.places.empty()) return at;
+    std::vector<int> named;
+    std::vector<layout_point> given;
+    for (const auto& [row, place] : m.places)
+        if (row > 0 && row < static_cast<int>(at.size())) {
+            named.push_back(row);
+            given.push_back(place);
+        }
+    fit_layout(at, named, given);
+    for (size_t k = 0; k < named.size(); ++k) at[named[k]] = given[k];
+    return at;
+}
+
 }  // namespace kanmo

@@ -18,4 +18,14 @@ struct layout_point {
 // at (0, 0).  The same model always gives the same positions.
 std::vector<layout_point> epanet_layout(const epanet_model& m);
 
+// The layout turned, scaled and moved (and mirrored when that fits better)
+// onto the places given for the nodes `named`, by least squares.
+void fit_layout(std::vector<layout_point>& at, const std::vector<int>& named,
+                const std::vector<layout_point>& given);
+
+// The nodes' map positions: where the data file's coordinates block puts
+// them, and the layout fitted to those places for the nodes it leaves out
+// (the layout alone without the block).
+std::vector<layout_point> epanet_places(const epanet_model& m);
+
 }  // namespace kanmo

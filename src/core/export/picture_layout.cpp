@@ -21,56 +21,6 @@ double typical_length(const epanet_model& net) {
     return len[len.size() / 2];
 }
 
-// The layout turned, scaled and moved (and mirrored when that fits better)
-// onto the places that the coordinates give, by least squares.
-void fit_layout(std::vector<layout_point>& at, const std::vector<int>& named,
-                const std::vector<layout_point>& given) {
-    const size_t k = named.size();
-    if (k == 0) return;
-    double px = 0, py = 0, fx = 0, fy = 0;
-    for (size_t i = 0; i < k; ++i) {
-        px += at[named[i]].x;
-        py += at[named[i]].y;
-        fx += given[i].x;
-        fy += given[i].y;
-    }
-    px /= k;
-    py /= k;
-    fx /= k;
-    fy /= k;
-    double spread = 0;
-    for (size_t i = 0; i < k; ++i)
-        spread += std::pow(at[named[i]].x - px, 2) + std::pow(at[named[i]].y - py, 2);
-
-    double c = 1, s = 0, mirror = 1;
-    if (k >= 2 && spread > 1e-12) {
-        double best = -1;
-        for (double m : {1.0, -1.0}) {
-            double a = 0, b = 0;
-            for (size_t i = 0; i < k; ++i) {
-                const double qx = at[named[i]].x - px;
-                const double qy = m * (at[named[i]].y - py);
-                const double gx = given[i].x - fx;
-                const double gy = given[i].y - fy;
-                a += qx * gx + qy * gy;
-                b += qx * gy - qy * gx;
-            }
-            if (std::hypot(a, b) > best + 1e-12) {
-                best = std::hypot(a, b);
-                c = a / spread;
-                s = b / spread;
-                mirror = m;
-            }
-        }
-        if (best <= 1e-12) c = 1, s = 0, mirror = 1;
-    }
-    for (layout_point& p : at) {
-        const double qx = p.x - px;
-        const double qy = mirror * (p.y - py);
-        p = {fx + c * qx - s * qy, fy + s * qx + c * qy};
-    }
-}
-
 }  // namespace
 
 picture_places place_nodes(const picture_model& m, const node_coordinates* coords) {
@@ -124,12 +74,20 @@ picture_places place_nodes(const picture_model& m, const node_coordinates* coord
         if (!placed[i]) out.at[i] = {minx + step * loose++, miny - step};
     out.by_layout = n;
 
-    if (coords == nullptr) return out;
-    // By name, or by the ID that kanmo's EPANET export gives the node.
-    const epanet_file ids = epanet_inp(m.net);
     std::vector<int> named;
     std::vector<layout_point> given;
-    for (int i = 1; i <= n; ++i) {
+    if (coords == nullptr) {
+        // The data file's own coordinates block, by node row.
+        for (const auto& [row, place] : m.net.places)
+            if (row >= 1 && row <= n) {
+                named.push_back(row);
+                given.push_back(place);
+            }
+    }
+    if (coords == nullptr && named.empty()) return out;
+    // By name, or by the ID that kanmo's EPANET export gives the node.
+    const epanet_file ids = coords ? epanet_inp(m.net) : epanet_file{};
+    for (int i = 1; coords && i <= n; ++i) {
         auto it = coords->at.find(m.nodes[i].name);
         if (it == coords->at.end() && i < static_cast<int>(ids.node_id.size()) &&
             !ids.node_id[i].empty())

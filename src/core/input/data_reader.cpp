@@ -19,13 +19,9 @@ namespace kanmo {
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string quoted_for_message(const std::string& s) {
-    return "\"" + s + "\"";
-}
+std::string quoted_for_message(const std::string& s) { return "\"" + s + "\""; }
 
 // A line of bytes below 0x80 reads the same in CP932 and in UTF-8.
 bool plain_ascii(const std::string& bytes) {

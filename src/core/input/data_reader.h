@@ -73,8 +73,8 @@ private:
     size_t li_ = 0;                 // line being read
     std::string cur_;               // that line in UTF-8
     bool cur_decoded_ = false;
-    size_t pos_ = 0;         // position in cur_
-    int field_in_line_ = 0;  // fields already taken from the current line
+    size_t pos_ = 0;                // position in cur_
+    int field_in_line_ = 0;         // fields already taken from the current line
     int field_line_ = 0;
     int field_no_ = 0;
 };

@@ -71,9 +71,7 @@ void echo_row(run_state& st, const node_row& r) {
     const bool typed = st.cond.n_ptype > 0;
     if (st.echo_lines == 0) {
         if (typed)
-            mesout_line(
-                st,
-                "   節点   --後続点---      ---口径----    ---距離----    ---管種----   入  出 ");
+            mesout_line(st, "   節点   --後続点---      ---口径----    ---距離----    ---管種----   入  出 ");
         else
             mesout_line(st, "   節点   --後続点---      ---口径----    ---距離----     入  出 ");
     }
@@ -125,8 +123,8 @@ void read_node_table(run_state& st) {
         node_row row;
         row.name = st.in.read_text("the end row \"E\" of the node section");
         if (row.name != "E")
-            throw die_error::table_index("node table (node \"" + row.name + "\")", k_max_nodes + 1,
-                                         1, k_max_nodes);
+            throw die_error::table_index("node table (node \"" + row.name + "\")",
+                                         k_max_nodes + 1, 1, k_max_nodes);
         read_row_rest(st, row);
         st.node_end = as_table_row(row);
         if (echo) echo_row(st, row);

@@ -1,0 +1,145 @@
+// Every data file of the project read into the data document and written
+// back, in CP932 and in UTF-8, runs exactly as the original: the same log,
+// questions, end and report bytes.  A file whose run ends while reading is
+// refused by the document reading with the very same cause.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "data/run_state.h"
+#include "document/check_document.h"
+#include "document/read_document.h"
+#include "document/write_document.h"
+#include "test_support.h"
+
+namespace kanmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example, the fixtures, the regressions and the fuzzer's seed files.
+std::vector<std::string> data_files() {
+    std::vector<std::string> files{KANMO_EXAMPLES "/KGA.DAT"};
+    const fs::path fixtures(KANMO_FIXTURES);
+    for (const fs::path& dir :
+         {fixtures, fixtures / ".." / "regressions", fixtures / ".." / ".." / "fuzz" / "corpus"})
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            std::string ext = e.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+            if (e.is_regular_file() && ext == ".dat") files.push_back(e.path().string());
+        }
+    std::sort(files.begin() + 1, files.end());
+    return files;
+}
+
+struct run_result {
+    run_status status;
+    std::string cause;
+    std::vector<std::string> log;
+    std::vector<std::string> prompts;
+    std::string report;  // the report file's bytes
+};
+
+run_result run_bytes(const std::string& bytes) {
+    const std::string dir = test::make_temp_dir("document_roundtrip");
+    test::scripted_platform p;
+    p.use_files = true;
+    run_options o;
+    o.data_file = "KGA.DAT";
+    o.data_bytes = bytes;
+    o.report_file = dir + "/出力結果.txt";
+    run_state st(p, o);
+    const run_outcome r = run_calc(st);
+    const std::string report = fs::exists(o.report_file) ? test::read_file(o.report_file) : "";
+    return {r.status, r.cause, p.all_lines, p.prompts, report};
+}
+
+// A cause without the line and field it names: the written file has its
+// fields on other lines.
+std::string without_place(const std::string& cause) {
+    static const std::regex place(R"(KGA\.DAT:\d+(: field \d+)?)");
+    return std::regex_replace(cause, place, "KGA.DAT");
+}
+
+TEST(DocumentRoundTrip, EveryDataFileRunsTheSameAfterReadingAndWriting) {
+    const auto files = data_files();
+    ASSERT_GE(files.size(), 15u);
+    int written = 0, refused_by_reading = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = test::read_file(file);
+        const run_result orig = run_bytes(bytes);
+        data_document doc;
+        try {
+            doc = read_document("KGA.DAT", bytes);
+        } catch (const die_error& e) {
+            EXPECT_EQ(orig.status, run_status::failed);
+            EXPECT_EQ(e.cause(), orig.cause);
+            ++refused_by_reading;
+            continue;
+        }
+        const auto problems = check_document(doc);
+        if (!problems.empty()) {
+            // Only a file that cannot run may hold what the format cannot.
+            EXPECT_EQ(orig.status, run_status::failed) << problems.front().where_and_what();
+            continue;
+        }
+        for (const auto enc : {document_encoding::cp932, document_encoding::utf8}) {
+            SCOPED_TRACE(enc == document_encoding::cp932 ? "CP932" : "UTF-8");
+            const std::string out = write_document(doc, enc);
+            EXPECT_EQ(read_document("KGA.DAT", out), doc);
+            const run_result copy = run_bytes(out);
+            EXPECT_EQ(copy.status, orig.status);
+            EXPECT_EQ(without_place(copy.cause), without_place(orig.cause));
+            EXPECT_EQ(copy.log, orig.log);
+            EXPECT_EQ(copy.prompts, orig.prompts);
+            EXPECT_TRUE(copy.report == orig.report) << "the reports differ";
+            ++written;
+        }
+    }
+    // Most files of the project are networks that run.
+    EXPECT_GE(written, 20);
+    std::printf("%d files written and run, %d refused by reading\n", written / 2,
+                refused_by_reading);
+}
+
+// kanmo-cli --write-data: the written file, its encoding, and the causes of
+// a file that cannot be read and of bad options.
+TEST(DocumentRoundTrip, BatchRunnerWritesTheDataFile) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
+    const std::string dir = test::make_temp_dir("write_data_cli");
+    test::write_file(dir + "/KGA.DAT", test::read_file(KANMO_EXAMPLES "/KGA.DAT"));
+    test::write_file(dir + "/BAD.DAT", "*\r\n0,2,x\r\n");
+    auto cli = [&](const std::string& args) {
+        const std::string cmd =
+            "cd '" + dir + "' && '" KANMO_CLI "' " + args + " >stdout.txt 2>stderr.txt";
+        return test::exit_status(std::system(cmd.c_str()));
+    };
+    const data_document doc = read_document_file(dir + "/KGA.DAT");
+    ASSERT_EQ(cli("--write-data OUT.DAT KGA.DAT"), 0) << test::read_file(dir + "/stderr.txt");
+    const std::string cp932 = test::read_file(dir + "/OUT.DAT");
+    EXPECT_NE(cp932.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(read_document("OUT.DAT", cp932), doc);
+    ASSERT_EQ(cli("--write-data OUT8.DAT --encoding utf-8 KGA.DAT"), 0);
+    const std::string utf8 = test::read_file(dir + "/OUT8.DAT");
+    EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(read_document("OUT8.DAT", utf8), doc);
+    EXPECT_EQ(test::read_file(dir + "/stdout.txt"), "");  // nothing is run
+
+    EXPECT_EQ(cli("--write-data OUT2.DAT BAD.DAT"), 1);
+    EXPECT_EQ(test::read_file(dir + "/stderr.txt"),
+              "kanmo-cli: error: BAD.DAT:2: field 3: expected the flow switch, found \"x\"\n");
+    EXPECT_FALSE(fs::exists(dir + "/OUT2.DAT"));
+    EXPECT_EQ(cli("--write-data OUT3.DAT --encoding latin1 KGA.DAT"), 64);
+    EXPECT_EQ(cli("--encoding utf-8 KGA.DAT"), 64);
+    EXPECT_EQ(cli("--write-data OUT4.DAT --svg x.svg KGA.DAT"), 64);
+    EXPECT_FALSE(fs::exists(dir + "/OUT3.DAT"));
+}
+
+}  // namespace
+}  // namespace kanmo
