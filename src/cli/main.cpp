@@ -9,6 +9,7 @@
 #include "app/file_path.h"
 #include "app/run.h"
 #include "cli_import_inp.h"
+#include "cli_optimize.h"
 #include "cli_picture.h"
 #include "cli_platform.h"
 #include "cli_write_data.h"
@@ -25,46 +26,62 @@ namespace {
 constexpr int k_exit_usage = 64;
 
 void usage(std::FILE* f) {
-    std::fprintf(f,
-                 "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE]\n"
-                 "                 [--epanet FILE.inp [--epanet-case N]]\n"
-                 "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]]\n"
-                 "                 [DATAFILE]\n"
-                 "       kanmo-cli --write-data OUT.DAT [--encoding cp932|utf-8] [DATAFILE]\n"
-                 "       kanmo-cli --import-inp NET.inp --write-data OUT.DAT [--encoding ...]\n"
-                 "\n"
-                 "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
-                 "working folder).  The report file 出力結果.txt is written to the working\n"
-                 "folder when the data file asks for the file.\n"
-                 "\n"
-                 "  --yes                 answer はい to every continue question\n"
-                 "  --fixed-time TEXT     use TEXT as the time of day in the log\n"
-                 "  --pdf FILE            render a report that goes to the printer into\n"
-                 "                        the PDF file FILE instead (A4 landscape pages)\n"
-                 "  --epanet FILE.inp     after the run, write the network as solved in a\n"
-                 "                        load case of the final pass as an EPANET 2.2\n"
-                 "                        input file (see docs/epanet.md)\n"
-                 "  --epanet-case N       the load case to export (default 1, normal time)\n"
-                 "  --svg FILE            after the run, draw the network picture of a load\n"
-                 "                        case of the final pass as SVG (see docs/picture.md)\n"
-                 "  --svg-case N          the load case to draw (default 1)\n"
-                 "  --coordinates FILE.inp  place the picture's nodes as the [COORDINATES]\n"
-                 "                        of an EPANET input file name them\n"
-                 "  --write-data OUT.DAT  read DATAFILE and write it again as OUT.DAT, each\n"
-                 "                        section under a heading, tables in columns,\n"
-                 "                        without running it (exit 0 written, 1 error)\n"
-                 "  --encoding NAME       the code of OUT.DAT: cp932 (default) or utf-8\n"
-                 "  --import-inp NET.inp  import the EPANET input file NET.inp as the data\n"
-                 "                        file OUT.DAT, without running it; what it leaves\n"
-                 "                        out is listed on stderr (see docs/epanet.md)\n"
-                 "  --help                show this text\n"
-                 "\n"
-                 "The progress log goes to stdout, questions and messages to stderr.\n"
-                 "Without --yes each question reads an answer from stdin: y or an empty\n"
-                 "line for はい, n for いいえ; the end of input goes on.\n"
-                 "\n"
-                 "Exit status: 0 completed, 1 ended by an error, 2 ended by いいえ,\n"
-                 "64 bad usage.\n");
+    std::fprintf(
+        f,
+        "usage: kanmo-cli [--yes] [--fixed-time HH:MM:SS] [--pdf FILE]\n"
+        "                 [--epanet FILE.inp [--epanet-case N]]\n"
+        "                 [--svg FILE [--svg-case N] [--coordinates FILE.inp]]\n"
+        "                 [--optimize OUT.DAT [--min-head CASE=METRES]... [--exempt NODE]...\n"
+        "                  [--seed N] [--optimize-seconds S] [--optimize-evaluations N]\n"
+        "                  [--threads N]]\n"
+        "                 [DATAFILE]\n"
+        "       kanmo-cli --write-data OUT.DAT [--encoding cp932|utf-8] [DATAFILE]\n"
+        "       kanmo-cli --import-inp NET.inp --write-data OUT.DAT [--encoding ...]\n"
+        "\n"
+        "Runs one hydraulic calculation on DATAFILE (default KGA.DAT in the\n"
+        "working folder).  The report file 出力結果.txt is written to the working\n"
+        "folder when the data file asks for the file.\n"
+        "\n"
+        "  --yes                 answer はい to every continue question\n"
+        "  --fixed-time TEXT     use TEXT as the time of day in the log\n"
+        "  --pdf FILE            render a report that goes to the printer into\n"
+        "                        the PDF file FILE instead (A4 landscape pages)\n"
+        "  --epanet FILE.inp     after the run, write the network as solved in a\n"
+        "                        load case of the final pass as an EPANET 2.2\n"
+        "                        input file (see docs/epanet.md)\n"
+        "  --epanet-case N       the load case to export (default 1, normal time)\n"
+        "  --svg FILE            after the run, draw the network picture of a load\n"
+        "                        case of the final pass as SVG (see docs/picture.md)\n"
+        "  --svg-case N          the load case to draw (default 1)\n"
+        "  --coordinates FILE.inp  place the picture's nodes as the [COORDINATES]\n"
+        "                        of an EPANET input file name them\n"
+        "  --write-data OUT.DAT  read DATAFILE and write it again as OUT.DAT, each\n"
+        "                        section under a heading, tables in columns,\n"
+        "                        without running it (exit 0 written, 1 error)\n"
+        "  --encoding NAME       the code of OUT.DAT: cp932 (default) or utf-8\n"
+        "  --import-inp NET.inp  import the EPANET input file NET.inp as the data\n"
+        "                        file OUT.DAT, without running it; what it leaves\n"
+        "                        out is listed on stderr (see docs/epanet.md)\n"
+        "  --optimize OUT.DAT    instead of the run: search the cheapest standard\n"
+        "                        diameters for the pipes the data file designs that\n"
+        "                        keep every node's design pressure in every load\n"
+        "                        case, and write OUT.DAT, the data file with those\n"
+        "                        diameters given (see docs/ja/optimize.md)\n"
+        "  --min-head CASE=METRES  design pressure (minimum effective head) of a\n"
+        "                        load case (default 15 m normal, 0 m fire cases)\n"
+        "  --exempt NODE         a node whose pressure is not checked\n"
+        "  --seed N              seed of the search (default 1)\n"
+        "  --optimize-seconds S  time the search may take (default 60)\n"
+        "  --optimize-evaluations N  stop after N designs solved instead\n"
+        "  --threads N           threads that solve (default: every core)\n"
+        "  --help                show this text\n"
+        "\n"
+        "The progress log goes to stdout, questions and messages to stderr.\n"
+        "Without --yes each question reads an answer from stdin: y or an empty\n"
+        "line for はい, n for いいえ; the end of input goes on.\n"
+        "\n"
+        "Exit status: 0 completed, 1 ended by an error, 2 ended by いいえ,\n"
+        "64 bad usage.\n");
 }
 
 }  // namespace
@@ -112,6 +129,8 @@ int main(int argc, char** argv) {
     int epanet_case = 1;
     kanmo::cli_picture picture;
     bool svg_options = false;
+    kanmo::cli_optimize optimize;
+    bool optimize_options = false;
     std::string write_data_path;
     std::string encoding;
     std::string import_path;
@@ -186,6 +205,53 @@ int main(int argc, char** argv) {
                 }
                 picture.want_case = static_cast<int>(n);
             }
+        } else if (a == "--optimize" || a == "--min-head" || a == "--exempt" || a == "--seed" ||
+                   a == "--optimize-seconds" || a == "--optimize-evaluations" || a == "--threads") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
+                usage(stderr);
+                return k_exit_usage;
+            }
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            if (a == "--optimize") {
+                optimize.out_path = v;
+            } else if (a == "--min-head") {
+                optimize_options = true;
+                if (!optimize.add_min_head(v)) {
+                    std::fprintf(stderr,
+                                 "kanmo-cli: --min-head needs CASE=METRES (a case number from 1 "
+                                 "and a head of 0 m or more), found %s\n",
+                                 v.c_str());
+                    return k_exit_usage;
+                }
+            } else if (a == "--exempt") {
+                optimize_options = true;
+                optimize.exempt.push_back(v);
+            } else if (a == "--optimize-seconds") {
+                optimize_options = true;
+                const double s = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end != '\0' || !(s >= 0 && s <= 1e6)) {
+                    std::fprintf(stderr,
+                                 "kanmo-cli: --optimize-seconds needs a number of seconds\n");
+                    return k_exit_usage;
+                }
+                optimize.seconds = s;
+            } else {
+                optimize_options = true;
+                const long long n = std::strtoll(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || n < 0 || (a == "--threads" && n > 256)) {
+                    std::fprintf(stderr, "kanmo-cli: %s needs a whole number of 0 or more\n",
+                                 a.c_str());
+                    return k_exit_usage;
+                }
+                if (a == "--seed")
+                    optimize.seed = static_cast<uint64_t>(n);
+                else if (a == "--threads")
+                    optimize.threads = static_cast<int>(n);
+                else
+                    optimize.evaluations = n;
+            }
         } else if (a == "--write-data" || a == "--encoding") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "kanmo-cli: %s needs a value\n", a.c_str());
@@ -246,6 +312,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kanmo-cli: --svg-case and --coordinates need --svg FILE\n");
         return k_exit_usage;
     }
+    if (optimize_options && optimize.out_path.empty()) {
+        std::fprintf(stderr,
+                     "kanmo-cli: --min-head, --exempt, --seed, --optimize-seconds, "
+                     "--optimize-evaluations and --threads need --optimize OUT.DAT\n");
+        return k_exit_usage;
+    }
+    if (!optimize.out_path.empty()) {
+        if (svg_options || !epanet_path.empty() || !plat.pdf_path.empty()) {
+            std::fprintf(stderr,
+                         "kanmo-cli: --optimize makes no run: it takes no --svg, --epanet "
+                         "or --pdf (run OUT.DAT for them)\n");
+            return k_exit_usage;
+        }
+        return optimize.run(opt.data_file);
+    }
     if (!picture.prepare()) return 1;
 
     kanmo::epanet_capture capture(epanet_case);
@@ -257,26 +338,28 @@ int main(int argc, char** argv) {
     kanmo::run_state st(plat, opt);
     const kanmo::run_outcome r = kanmo::run_calc(st);
     switch (r.status) {
-    case kanmo::run_status::completed:
-        if (!epanet_path.empty() && !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
+        case kanmo::run_status::completed:
+            if (!epanet_path.empty() &&
+                !kanmo::cli_write_epanet(capture, epanet_path, st.cond.n_case))
+                return 1;
+            if (!picture.path.empty()) {
+                if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
+            }
+            if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
+                std::error_code ec;
+                auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
+                const std::u8string shown = p.u8string();
+                std::fprintf(
+                    stderr, "kanmo-cli: report written to %s\n",
+                    (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
+            }
+            return 0;
+        case kanmo::run_status::declined:
+            std::fprintf(stderr, "kanmo-cli: the run was ended at a continue question\n");
+            return 2;
+        case kanmo::run_status::failed:
+            std::fprintf(stderr, "kanmo-cli: error: %s\n", r.cause.c_str());
             return 1;
-        if (!picture.path.empty()) {
-            if (const int rc = picture.write(st.cond.n_case); rc != 0) return rc;
-        }
-        if (st.rep.rep_open == 1 && st.rep.rep_to_file == 1) {
-            std::error_code ec;
-            auto p = std::filesystem::absolute(kanmo::file_path(opt.report_file), ec);
-            const std::u8string shown = p.u8string();
-            std::fprintf(stderr, "kanmo-cli: report written to %s\n",
-                         (ec ? opt.report_file : std::string(shown.begin(), shown.end())).c_str());
-        }
-        return 0;
-    case kanmo::run_status::declined:
-        std::fprintf(stderr, "kanmo-cli: the run was ended at a continue question\n");
-        return 2;
-    case kanmo::run_status::failed:
-        std::fprintf(stderr, "kanmo-cli: error: %s\n", r.cause.c_str());
-        return 1;
     }
     return 1;
 }

@@ -14,7 +14,9 @@ inline bool put_line(std::FILE* f, std::string_view text) {
            std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
 }
 
-inline bool put_page(std::FILE* f) { return std::fputs("P\n", f) != EOF; }
+inline bool put_page(std::FILE* f) {
+    return std::fputs("P\n", f) != EOF;
+}
 
 enum class record { line, page, end, bad };
 

@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -73,7 +73,8 @@ std::string stdin_line_to_utf8(const std::string& line) {
     if (line.empty() || !is_console(STD_INPUT_HANDLE)) return line;
     const UINT cp = GetConsoleCP();
     if (cp == CP_UTF8) return line;
-    const int n = MultiByteToWideChar(cp, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+    const int n =
+        MultiByteToWideChar(cp, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
     if (n <= 0) return line;
     std::wstring w(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(cp, 0, line.data(), static_cast<int>(line.size()), w.data(), n);

@@ -328,6 +328,35 @@ void check_coordinates(checker& ck, const data_document& d) {
     }
 }
 
+void check_design_pressure(checker& ck, const data_document& d) {
+    std::set<int> cases;
+    for (size_t i = 0; i < d.pressure.min_head.size(); ++i) {
+        const auto [c, m] = d.pressure.min_head[i];
+        const int row = static_cast<int>(i + 1);
+        if (c < 1 || c > d.cond.n_case)
+            ck.add("ケース " + std::to_string(c) + " はありません（ケースは 1〜" +
+                       std::to_string(d.cond.n_case) + "）",
+                   section_name::design_pressure, row, 1);
+        else if (!cases.insert(c).second)
+            ck.add("ケース " + std::to_string(c) + " が2回あります", section_name::design_pressure,
+                   row, 1);
+        ck.number(m, section_name::design_pressure, row, 2);
+    }
+    std::set<std::string> nodes;
+    for (const node_table_row& r : d.nodes) nodes.insert(r.name);
+    std::set<std::string> seen;
+    for (size_t i = 0; i < d.pressure.exempt.size(); ++i) {
+        const std::string& n = d.pressure.exempt[i];
+        const int row = static_cast<int>(i + 1);
+        if (n == "E" || !nodes.count(n))
+            ck.add("節点「" + n + "」は節点表にありません", section_name::pressure_exempt, row, 1)
+                .node = n;
+        else if (!seen.insert(n).second)
+            ck.add("節点「" + n + "」が2回あります", section_name::pressure_exempt, row, 1).node =
+                n;
+    }
+}
+
 }  // namespace
 
 std::string document_problem::where_and_what() const {
@@ -346,6 +375,7 @@ std::vector<document_problem> check_document(const data_document& doc) {
     check_loops(ck, doc);
     check_node_data(ck, doc);
     check_coordinates(ck, doc);
+    check_design_pressure(ck, doc);
     return ck.out;
 }
 

@@ -47,6 +47,8 @@ inline constexpr const char* misc_categories = "雑給水の種別";
 inline constexpr const char* misc_counts = "雑給水の数";
 inline constexpr const char* pressure_points = "加減圧点";
 inline constexpr const char* coordinates = "節点座標";
+inline constexpr const char* design_pressure = "設計水圧";
+inline constexpr const char* pressure_exempt = "設計水圧対象外";
 }  // namespace section_name
 
 // Every problem, in the order of the file; empty when the document can be

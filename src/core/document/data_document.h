@@ -16,6 +16,7 @@
 
 #include "data/input_data.h"
 #include "document/network_tables.h"
+#include "input/design_pressure.h"
 
 namespace kanmo {
 
@@ -149,6 +150,9 @@ struct data_document {
     // in the order of the block; empty when the file has no such block.
     std::vector<placed_node> coordinates;
     bool has_coordinates = false;
+    // The design pressures of the cheapest-diameter search (two blocks, each
+    // written when it has rows).
+    design_pressure pressure;
 
     bool operator==(const data_document&) const = default;
 };

@@ -116,6 +116,7 @@ data_document document_of(const run_state& st, const calc_cond& cond) {
         for (const block_row& r : b->rows)
             d.coordinates.push_back({r.name, {r.values[0], r.values[1]}});
     }
+    d.pressure = design_pressure_of(st.blocks);
     return d;
 }
 

@@ -343,6 +343,29 @@ void write_coordinates(file_text& f, const data_document& d) {
             "*" + std::string(k_coordinates_key));
 }
 
+void write_design_pressure(file_text& f, const data_document& d) {
+    if (!d.pressure.min_head.empty()) {
+        f.line();
+        f.line("【" + std::string(section_name::design_pressure) +
+               "】ケースごとの最小有効水頭(m)　最後は E");
+        std::vector<table_row> rows;
+        for (const auto& [c, m] : d.pressure.min_head)
+            rows.push_back({{std::to_string(c), false}, num(m)});
+        rows.push_back({{"E", false}});
+        f.table(rows, {{"ケース", false}, {"最小有効水頭(m)", true}},
+                "*" + std::string(k_design_pressure_key));
+    }
+    if (!d.pressure.exempt.empty()) {
+        f.line();
+        f.line("【" + std::string(section_name::pressure_exempt) +
+               "】水圧を確かめない節点　最後は E");
+        std::vector<table_row> rows;
+        for (const std::string& n : d.pressure.exempt) rows.push_back({name_cell(n)});
+        rows.push_back({{"E", false}});
+        f.table(rows, {{"節点", false}}, "*" + std::string(k_pressure_exempt_key));
+    }
+}
+
 }  // namespace
 
 std::string write_document(const data_document& doc, document_encoding enc) {
@@ -358,6 +381,7 @@ std::string write_document(const data_document& doc, document_encoding enc) {
     write_loops(f, doc);
     write_node_data(f, doc);
     write_coordinates(f, doc);
+    write_design_pressure(f, doc);
     if (enc == document_encoding::utf8) return "\xEF\xBB\xBF" + f.text();
     const auto bytes = utf8_to_cp932(f.text());
     if (!bytes)

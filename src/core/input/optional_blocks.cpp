@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/run_state.h"
+#include "input/design_pressure.h"
 #include "network/network_common.h"
 
 namespace kanmo {
@@ -10,6 +11,11 @@ namespace kanmo {
 const std::vector<block_kind>& block_kinds() {
     static const std::vector<block_kind> kinds = {
         {k_coordinates_key, "節点座標（x, y：m）", {"x (m)", "y (m)"}},
+        {k_design_pressure_key,
+         "設計水圧（ケースごとの最小有効水頭：m）",
+         {"最小有効水頭 (m)"},
+         true},
+        {k_pressure_exempt_key, "設計水圧を確かめない節点", {}},
     };
     return kinds;
 }
@@ -35,10 +41,20 @@ std::string at_line(const run_state& st) {
     return st.in.name() + ":" + std::to_string(st.in.line()) + ": ";
 }
 
+// A load case's number as written: 1 to n_case, digits only.
+bool is_case(const run_state& st, const std::string& name) {
+    if (name.empty() || name.size() > 4 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int c = std::stoi(name);
+    return c >= 1 && c <= st.cond.n_case && std::to_string(c) == name;
+}
+
 named_block read_block(run_state& st, const block_kind& kind, const std::set<std::string>& nodes) {
     named_block b{std::string(kind.key), {}};
     std::set<std::string> seen;
-    const std::string name_what = std::string(kind.key) + "の節点名";
+    const std::string name_what =
+        std::string(kind.key) + (kind.case_rows ? "のケース番号" : "の節点名");
     std::vector<std::string> value_what;
     for (std::string_view v : kind.values)
         value_what.push_back(std::string(kind.key) + "の " + std::string(v));
@@ -46,11 +62,14 @@ named_block read_block(run_state& st, const block_kind& kind, const std::set<std
         block_row row;
         row.name = st.in.read_text(name_what.c_str());
         if (row.name == "E") return b;
-        if (!nodes.count(row.name))
-            throw die_error(at_line(st) + std::string(kind.key) + ": 節点「" + row.name +
-                            "」は節点表にありません");
+        const char* what = kind.case_rows ? "ケース" : "節点";
+        if (kind.case_rows ? !is_case(st, row.name) : !nodes.count(row.name))
+            throw die_error(at_line(st) + std::string(kind.key) + ": " + what + "「" + row.name +
+                            (kind.case_rows ? "」はありません（ケースは 1〜" +
+                                                  std::to_string(st.cond.n_case) + "）"
+                                            : "」は節点表にありません"));
         if (!seen.insert(row.name).second)
-            throw die_error(at_line(st) + std::string(kind.key) + ": 節点「" + row.name +
+            throw die_error(at_line(st) + std::string(kind.key) + ": " + what + "「" + row.name +
                             "」が2回あります");
         for (const std::string& w : value_what) row.values.push_back(st.in.read_f64(w.c_str()));
         b.rows.push_back(std::move(row));

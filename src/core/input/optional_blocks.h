@@ -15,7 +15,8 @@
 //   E
 //
 // A block may appear once; a node may appear once in it and must be a node
-// of the node table.
+// of the node table.  A block of case rows names load cases (1, 2, ...)
+// instead of nodes.
 #pragma once
 
 #include <string>
@@ -48,6 +49,7 @@ struct block_kind {
     std::string_view key;
     std::string_view heading;
     std::vector<std::string_view> values;
+    bool case_rows = false;  // rows name load cases, not nodes
 };
 
 // The known kinds, in the order they are written.

@@ -86,8 +86,8 @@ void sum_cost(run_state& st) {
             } else {
                 price = st.diam_price(d, 0);
             }
-            st.cost_total = static_cast<float>(
-                st.cost_total + static_cast<double>(price) * st.cost_length(t, d));
+            st.cost_total = static_cast<float>(st.cost_total +
+                                               static_cast<double>(price) * st.cost_length(t, d));
         }
     }
 }
@@ -145,16 +145,17 @@ void cost_to_report(run_state& st) {
                      st.title);
     mesout_print_blank(st);
     mesout_print_blank(st);
-    mesout_print(st, "              工事費（概算金額）　\\ " +
-                         fmt_right("##,###,###,##0", st.cost_total));
+    mesout_print(
+        st, "              工事費（概算金額）　\\ " + fmt_right("##,###,###,##0", st.cost_total));
     mesout_print_blank(st);
     mesout_print(st, "              ( 工 事 明 細 )  ");
     mesout_print_blank(st);
-    mesout_print(st, "                       　 　 　管種    　呼び径   管路長      単価        金額 ");
+    mesout_print(st,
+                 "                       　 　 　管種    　呼び径   管路長      単価        金額 ");
     const std::string stars = blanks(28) + asterisks(52);
     mesout_print(st, stars);
-    mesout_print(st,
-                 "                                          (mm) 　   (m)      (円/m)        (円)    ");
+    mesout_print(
+        st, "                                          (mm) 　   (m)      (円/m)        (円)    ");
     mesout_print(st, stars);
     mesout_print_blank(st);
     for (const std::string& row : detail_rows(st, 32, 41, "##,###,##0")) mesout_print(st, row);
@@ -163,12 +164,13 @@ void cost_to_report(run_state& st) {
 }
 
 void cost_to_log(run_state& st) {
-    mesout_line(st, "                         ********* 概　算　工　事　費 **********    事業名  :  " +
-                        st.title);
+    mesout_line(st,
+                "                         ********* 概　算　工　事　費 **********    事業名  :  " +
+                    st.title);
     mesout_blank(st);
     mesout_blank(st);
-    mesout_line(st, "            工事費（概算金額）　\\ " +
-                        fmt_right("##,###,###,##0", st.cost_total));
+    mesout_line(st,
+                "            工事費（概算金額）　\\ " + fmt_right("##,###,###,##0", st.cost_total));
     mesout_blank(st);
     mesout_line(st, "             ( 工 事 明 細　)");
     mesout_blank(st);
@@ -185,6 +187,13 @@ void cost_to_log(run_state& st) {
 }
 
 }  // namespace
+
+float construction_cost(run_state& st) {
+    sum_cost(st);
+    st.cost_length.release();
+    st.cost_price.release();
+    return st.cost_total;
+}
 
 void report_cost(run_state& st) {
     sum_cost(st);

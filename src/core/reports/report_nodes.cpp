@@ -57,6 +57,22 @@ std::optional<node_data> node_data_of(const run_state& st, long long k) {
     return std::nullopt;
 }
 
+std::optional<node_data_source> node_data_source_of(const run_state& st, long long k) {
+    if (k == 1 && st.lp_from(1, 1) == st.node_label(k)) return node_data_source{1, 1, true};
+    const std::string& label = st.node_label(k);
+    for (int L = 1; L <= st.loop_count; ++L) {
+        const long long pipes = as_index(st.loop_pipes(L));
+        for (long long j = 1; j <= pipes; ++j)
+            if (st.lp_to(L, j) == label) return node_data_source{L, j, false};
+    }
+    return std::nullopt;
+}
+
+float effective_head_at(const run_state& st, const node_data_source& at) {
+    if (at.supply) return st.lp_head_s(1, 1) - st.node_gh(1);
+    return end_data(st, at.L, at.j).effective;
+}
+
 std::string node_data_row(const node_data& d) {
     return pad_text(5, d.name) + blanks(3) + fmt_right("####0.##0", d.head) + blanks(3) +
            fmt_right("####0.##0", d.ground) + blanks(3) + fmt_right("####0.##0", d.effective) +

@@ -32,6 +32,17 @@ struct node_data {
 };
 // The row values of node row k; nullopt when no loop position reaches it.
 std::optional<node_data> node_data_of(const run_state& st, long long k);
+// Where node row k's values come from, for reading them again after another
+// solve of the same network: the end of loop position (L, j), or the start
+// of loop 1 for the supply.  nullopt when no loop position reaches the node.
+struct node_data_source {
+    int L = 0;
+    long long j = 0;
+    bool supply = false;
+};
+std::optional<node_data_source> node_data_source_of(const run_state& st, long long k);
+// The effective head (有効水頭) the node data table shows for that node.
+float effective_head_at(const run_state& st, const node_data_source& at);
 // The row as the node data table writes it (from its column 10).
 std::string node_data_row(const node_data& d);
 // The first loop position (L, j) that carries section s; nullopt when none.
@@ -49,5 +60,8 @@ extern const std::string_view pipe_table_units;
 void report_routes(run_state& st);
 // 概算工事費: to the log in the sizing pass, to the report in the check pass.
 void report_cost(run_state& st);
+// The table's total (工事費) of the working diameters and pipe-type names,
+// as report_cost sums it; the run state keeps no table of it.
+float construction_cost(run_state& st);
 
 }  // namespace kanmo

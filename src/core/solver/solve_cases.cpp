@@ -57,6 +57,11 @@ void release_case_tables(run_state& st) {
 
 }  // namespace
 
+void end_case(run_state& st) {
+    release_case_tables(st);
+    reset_case(st);
+}
+
 // Steps 1 to 9 of a case: everything up to its report stage.
 void solve_case(run_state& st) {
     const shape sh = shape_of(st);
@@ -118,8 +123,7 @@ void solve_cases(run_state& st, void (*report)(run_state&)) {
             solve_case(st);
             if (report != nullptr) report(st);
             if (st.opt.observer) st.opt.observer->case_reported(st);
-            release_case_tables(st);
-            reset_case(st);
+            end_case(st);
             if (st.case_no == 1 && st.diam_fixed == 0) {
                 st.diam_fixed = 1;
                 again = true;

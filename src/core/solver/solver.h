@@ -20,6 +20,10 @@ void solve_cases(run_state& st, void (*report)(run_state&));
 // Steps of one case up to its report stage (case_no set; the lookups built).
 void solve_case(run_state& st);
 
+// After a case (and its report): the case tables released, the per-case sums
+// back to 0, as the case loop leaves them for the next case.
+void end_case(run_state& st);
+
 // Design flows of the case: in_flow of every used incoming slot, m3/s.
 void design_flows(run_state& st);
 // Initial loop-pipe flows with their signs, node_qsum and lp_coef.
@@ -37,10 +41,11 @@ void assign_types(run_state& st);
 void compute_heads(run_state& st);
 
 // Pressure-change points.
-void mark_device_pipes(run_state& st);      // lp_pchg: the pipes that lead into a point
-void set_device_settings(run_state& st);  // lp_pchg_s, lp_pchg_e; common setting of the closed loops
-void apply_device_heads(run_state& st);     // head changes, second head walk, cumulative losses
-void log_device_table(run_state& st);     // the table of the points in the progress log
-void label_device_pipes(run_state& st);    // lp_pchg_label and the sign of lp_pchg_dh
+void mark_device_pipes(run_state& st);  // lp_pchg: the pipes that lead into a point
+void set_device_settings(
+    run_state& st);                      // lp_pchg_s, lp_pchg_e; common setting of the closed loops
+void apply_device_heads(run_state& st);  // head changes, second head walk, cumulative losses
+void log_device_table(run_state& st);    // the table of the points in the progress log
+void label_device_pipes(run_state& st);  // lp_pchg_label and the sign of lp_pchg_dh
 
 }  // namespace kanmo

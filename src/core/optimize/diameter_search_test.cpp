@@ -1,0 +1,92 @@
+// The search on a small budget: it keeps the pressures, saves money against
+// the rule, repeats itself for a seed, and ends with a cause on bad budgets
+// and unreachable pressures.
+#include "optimize/diameter_search.h"
+
+#include <gtest/gtest.h>
+
+#include "optimize/optimize_summary.h"
+#include "test_support.h"
+
+namespace kanmo {
+namespace {
+
+const std::string k_two_loop = KANMO_FIXTURES "/optimize/two-loop.dat";
+
+search_result small_search(const design_pressure& p, uint64_t seed, long long evaluations) {
+    design_model m("two-loop.dat", test::read_file(k_two_loop), p);
+    search_options o;
+    o.seed = seed;
+    o.seconds = 0;
+    o.max_evaluations = evaluations;
+    return search_diameters(m, serial_evaluator(m), o, nullptr);
+}
+
+TEST(DiameterSearch, KeepsThePressuresCheaperThanTheRuleAndRepeatsForASeed) {
+    const design_pressure p{{{1, 30.0f}}, {}};
+    const search_result a = small_search(p, 7, 1500);
+    ASSERT_TRUE(a.best_result.feasible());
+    EXPECT_GE(a.best_result.lowest.at(0).head, 30.0f);
+    ASSERT_TRUE(a.rule_result.solved);
+    EXPECT_LT(a.best_result.cost, a.rule_result.cost);
+    EXPECT_GE(a.evaluations, 1500);
+
+    const search_result b = small_search(p, 7, 1500);
+    EXPECT_EQ(a.best, b.best);
+    EXPECT_EQ(a.evaluations, b.evaluations);
+    EXPECT_EQ(a.best_result.cost, b.best_result.cost);
+}
+
+TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
+    design_model m("two-loop.dat", test::read_file(k_two_loop), {{{1, 30.0f}}, {}});
+    search_options o;
+    o.seconds = 0;
+    o.max_evaluations = 300;
+    int calls = 0;
+    std::string last;
+    const search_result r =
+        search_diameters(m, serial_evaluator(m), o, [&](const search_progress& p) {
+            ++calls;
+            last = progress_line(m, p);
+        });
+    EXPECT_GT(calls, 0);
+    EXPECT_NE(last.find("最低有効水頭"), std::string::npos) << last;
+    std::string all;
+    for (const std::string& line : optimize_summary(m, r)) all += line + "\n";
+    // The rule's design of the fixture misses 30 m: no saving is claimed.
+    EXPECT_FALSE(r.rule_result.feasible());
+    EXPECT_NE(all.find("節減額はありません"), std::string::npos) << all;
+    EXPECT_NE(all.find("口径を変えた管路"), std::string::npos) << all;
+    EXPECT_NE(all.find("平常時"), std::string::npos) << all;
+}
+
+TEST(DiameterSearch, EndsWithACause) {
+    struct bad {
+        const char* what;
+        design_pressure pressure;
+        double seconds;
+        long long evaluations;
+        std::vector<const char*> cause;
+    };
+    const std::vector<bad> cases = {
+        {"no budget", {{{1, 30.0f}}, {}}, 0, 0, {"0 秒"}},
+        {"pressure out of reach",
+         {{{1, 80.0f}}, {}},
+         0,
+         400,
+         {"設計水圧を満たす口径が見つかりません", "ケース 1", "節点 ", "80 m が必要"}},
+    };
+    for (const bad& c : cases) {
+        design_model m("two-loop.dat", test::read_file(k_two_loop), c.pressure);
+        search_options o;
+        o.seconds = c.seconds;
+        o.max_evaluations = c.evaluations;
+        const std::string cause =
+            test::die_cause([&] { search_diameters(m, serial_evaluator(m), o, nullptr); });
+        for (const char* part : c.cause)
+            EXPECT_NE(cause.find(part), std::string::npos) << c.what << ": " << cause;
+    }
+}
+
+}  // namespace
+}  // namespace kanmo
