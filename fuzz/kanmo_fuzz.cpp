@@ -130,6 +130,8 @@ void fuzz_inp_import(std::string_view bytes) {
     } catch (const die_error& e) {
         finding("an imported document could not be read back", e.cause() + "\n" + out);
     }
+}
+
 // A search of a few designs, and a run of the file of the best one.
 void fuzz_optimise(const std::string& bytes) {
     std::string out;
