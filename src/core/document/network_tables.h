@@ -39,10 +39,10 @@ struct plain_node {
     std::optional<node_place> place;
 };
 struct plain_pipe {
-    std::string a, b;          // end nodes, in no particular direction
-    float diam = 0;            // mm as in the node table (1 = designed)
-    float len = 0;             // m
-    float type = 0;            // pipe-type code
+    std::string a, b;               // end nodes, in no particular direction
+    float diam = 0;                 // mm as in the node table (1 = designed)
+    float len = 0;                  // m
+    float type = 0;                 // pipe-type code
     std::optional<double> flow_ab;  // a solved flow from a to b, when known (negative: b to a)
 };
 struct plain_network {
@@ -52,8 +52,10 @@ struct plain_network {
 
 // The node table and the loop list of a plain network.  `rows` is in the
 // order the node table must have (the supply first, every node after the
-// nodes that feed it); `closed` is the number of closed loops, which come
-// first in `loops`.
+// nodes that feed it); `loops` in the order the loop list must have (the
+// first list leaves the supply, every later one starts where an earlier one
+// ended a pipe, a closed loop before any open path over its pipes); `closed`
+// is the number of closed loops among them.
 struct derived_tables {
     std::vector<node_table_row> rows;
     std::vector<loop_walk> loops;

@@ -1,0 +1,518 @@
+// From an EPANET network to nodes and pipes kanmo can hold (see
+// inp_to_network.h for what maps to what).
+#include "import/inp_to_network.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <queue>
+#include <set>
+
+#include "data/die_error.h"
+#include "export/decimal_text.h"
+#include "output/cp932.h"
+
+namespace kanmo {
+
+namespace {
+
+constexpr double k_kanmo_c = 110;   // the Hazen-Williams C of every kanmo pipe
+constexpr double k_weston_mm = 55;  // pipes this small: kanmo uses Weston's formula
+
+// Litres per second in one flow unit of the file.
+double litres_per_second(inp_flow_unit u) {
+    constexpr double gallon = 3.785411784;  // US gallon, litres
+    switch (u) {
+        case inp_flow_unit::cfs:
+            return 28.316846592;
+        case inp_flow_unit::gpm:
+            return gallon / 60;
+        case inp_flow_unit::mgd:
+            return gallon * 1e6 / 86400;
+        case inp_flow_unit::imgd:
+            return 4.54609 * 1e6 / 86400;
+        case inp_flow_unit::afd:
+            return 1233481.83754752 / 86400;
+        case inp_flow_unit::lps:
+            return 1;
+        case inp_flow_unit::lpm:
+            return 1.0 / 60;
+        case inp_flow_unit::mld:
+            return 1e6 / 86400;
+        case inp_flow_unit::cmh:
+            return 1000.0 / 3600;
+        case inp_flow_unit::cmd:
+            return 1000.0 / 86400;
+        case inp_flow_unit::cms:
+            return 1000;
+    }
+    return 1;
+}
+
+// Metres of water for one pressure unit of a valve setting, with EPANET's own
+// factors (a psi is 1/0.4333 ft of water of the file's specific gravity).
+double metres_per_pressure_unit(const inp_network& inp) {
+    constexpr double ft = 0.3048, psi_per_ft = 0.4333;
+    inp_pressure_unit u = inp.pressure_unit;
+    if (u == inp_pressure_unit::by_flow_unit)
+        u = inp_us_units(inp.flow_unit) ? inp_pressure_unit::psi : inp_pressure_unit::meters;
+    const double sg = inp.specific_gravity;
+    switch (u) {
+        case inp_pressure_unit::psi:
+            return ft / (psi_per_ft * sg);
+        case inp_pressure_unit::kpa:
+            return ft / (6.895 * psi_per_ft * sg);
+        case inp_pressure_unit::bar:
+            return ft / (0.068948 * psi_per_ft * sg);
+        case inp_pressure_unit::feet:
+            return ft;
+        case inp_pressure_unit::meters:
+        case inp_pressure_unit::by_flow_unit:
+            return 1;
+    }
+    return 1;
+}
+
+std::string num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+std::string utf8_of(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// A text the data file can hold: control characters and double quotes (a
+// name cannot hold a quote of its own) become '_', and so does every
+// character that the Japanese code page of the data file cannot hold.
+std::string data_file_text(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = '_';
+    while (const std::optional<char32_t> bad = first_non_cp932(s)) {
+        const std::string seq = utf8_of(*bad);
+        const size_t at = s.find(seq);
+        if (at == std::string::npos) break;
+        s.replace(at, seq.size(), "_");
+    }
+    return s;
+}
+
+// The number after `key` in a comment of kanmo's own export ("wanted head
+// 42.5 m"); nullopt when the comment has none.
+std::optional<double> number_after(const std::string& comment, const std::string& key) {
+    const size_t at = comment.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    const size_t b = at + key.size();
+    size_t e = b;
+    while (e < comment.size() && comment[e] != ' ' && comment[e] != ',' && comment[e] != ';') ++e;
+    double v = 0;
+    if (!parse_decimal(std::string_view(comment).substr(b, e - b), v) || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// A list of IDs for a warning: the first few, then how many more.
+std::string some_ids(const std::vector<std::string>& ids) {
+    std::string s;
+    for (size_t k = 0; k < ids.size() && k < 5; ++k) s += (k ? ", " : "") + ids[k];
+    if (ids.size() > 5) s += ", ... (" + std::to_string(ids.size()) + " in all)";
+    return s;
+}
+
+// A pipe as it is being mapped: node indexes into the node list.
+struct link {
+    std::string id;
+    int a = -1, b = -1;
+    double len = 0;   // m
+    double diam = 0;  // mm
+    bool kept = true;
+};
+
+class mapper {
+public:
+    explicit mapper(const inp_network& inp)
+        : inp_(inp),
+          q_(litres_per_second(inp.flow_unit)),
+          len_(inp_us_units(inp.flow_unit) ? 0.3048 : 1.0),
+          diam_(inp_us_units(inp.flow_unit) ? 25.4 : 1.0),
+          kanmo_file_(!inp.title.empty() && inp.title[0].rfind("kanmo network", 0) == 0) {}
+
+    imported_network run();
+
+private:
+    struct node {
+        std::string id;
+        std::string name;  // wanted name before the data file's rules
+        double ground = 0;
+        double demand = 0;  // L/s
+        bool supply = false;
+        bool kept = true;
+        int links = 0;  // pipes, pumps and valves at the node
+    };
+
+    void take_nodes();
+    void take_pipes();
+    void take_devices();
+    void drop_parallel_pipes();
+    void drop_unreached();
+    void note_pipes();
+    int node_of(const std::string& id, const std::string& link_id, int line) const {
+        const auto it = index_.find(id);
+        if (it == index_.end())
+            throw die_error(std::to_string(line) + " 行目: 管路 " + link_id + " の節点 \"" + id +
+                            "\" はどの節点にもありません");
+        return it->second;
+    }
+    void warn(std::string s) { out_.warnings.push_back(std::move(s)); }
+
+    const inp_network& inp_;
+    const double q_, len_, diam_;
+    const bool kanmo_file_;  // written by kanmo's own export
+    std::vector<node> nodes_;
+    std::map<std::string, int> index_;
+    std::set<std::string> dropped_sources_;
+    std::vector<link> pipes_;
+    std::map<int, double> point_;  // node -> setting, m
+    imported_network out_;
+};
+
+void mapper::take_nodes() {
+    // The supply: the first reservoir, or the first tank when there is none.
+    const inp_source* supply = nullptr;
+    for (const inp_source& s : inp_.sources)
+        if (!s.tank) {
+            supply = &s;
+            break;
+        }
+    if (!supply && !inp_.sources.empty()) supply = &inp_.sources[0];
+    if (!supply) throw die_error("EPANET ファイルに水源（貯水池またはタンク）がありません");
+
+    node sn;
+    sn.id = supply->id;
+    sn.name = supply->id;
+    sn.supply = true;
+    if (supply->tank) {
+        sn.ground = supply->head * len_;
+        out_.hwl = static_cast<float>((supply->head + supply->max) * len_);
+        out_.lwl = static_cast<float>((supply->head + supply->min) * len_);
+        warn("tank " + supply->id + " is the supply: its bottom plus its maximum level (" +
+             num(out_.hwl) + " m) is the high water level, plus its minimum level (" +
+             num(out_.lwl) +
+             " m) the low water level, from which kanmo computes the heads; "
+             "EPANET starts from the initial level (" +
+             num((supply->head + supply->init) * len_) + " m)");
+    } else {
+        sn.ground = supply->head * len_;
+        out_.hwl = out_.lwl = static_cast<float>(supply->head * len_);
+        if (kanmo_file_) {
+            // "supply node NAME, low water level; ground height G m"
+            if (const auto g = number_after(supply->comment, "ground height ")) sn.ground = *g;
+            const std::string lead = "supply node ", tail = ", low water level";
+            const size_t e = supply->comment.find(tail);
+            if (supply->comment.rfind(lead, 0) == 0 && e != std::string::npos && e > lead.size())
+                sn.name = supply->comment.substr(lead.size(), e - lead.size());
+        }
+    }
+    index_[sn.id] = 0;
+    nodes_.push_back(sn);
+    for (const inp_source& s : inp_.sources) {
+        if (&s == supply) continue;
+        dropped_sources_.insert(s.id);
+        warn(std::string(s.tank ? "tank " : "reservoir ") + s.id +
+             ": a second source, which kanmo cannot hold: left out with its links");
+    }
+
+    for (const inp_junction& j : inp_.junctions) {
+        node n;
+        n.id = j.id;
+        n.name = j.id;
+        if (kanmo_file_ && j.comment.rfind("node ", 0) == 0 && j.comment.size() > 5)
+            n.name = j.comment.substr(5);
+        n.ground = j.elev * len_;
+        n.demand = j.demand * inp_.demand_multiplier * q_;
+        index_[n.id] = static_cast<int>(nodes_.size());
+        nodes_.push_back(n);
+    }
+}
+
+void mapper::take_pipes() {
+    std::vector<std::string> check_valves;
+    for (const inp_pipe& p : inp_.pipes) {
+        if (dropped_sources_.count(p.from) || dropped_sources_.count(p.to)) {
+            warn("pipe " + p.id + ": leads to a second source: left out");
+            continue;
+        }
+        link l;
+        l.id = p.id;
+        l.a = node_of(p.from, p.id, p.line);
+        l.b = node_of(p.to, p.id, p.line);
+        l.len = p.length * len_;
+        l.diam = p.diam * diam_;
+        if (!(l.len > 0) || !(l.diam > 0))
+            throw die_error(std::to_string(p.line) + " 行目: 管路 " + p.id +
+                            " の延長と口径は正の数でなければなりません");
+        if (p.status == inp_pipe_status::closed) {
+            warn("pipe " + p.id + ": closed: left out");
+            continue;
+        }
+        if (l.a == l.b) {
+            warn("pipe " + p.id + ": both ends at node " + p.from + ": left out");
+            continue;
+        }
+        if (p.status == inp_pipe_status::check_valve) check_valves.push_back(p.id);
+        ++nodes_[l.a].links;
+        ++nodes_[l.b].links;
+        pipes_.push_back(l);
+    }
+    if (!check_valves.empty())
+        warn("check valve(s) on pipe(s) " + some_ids(check_valves) +
+             ": kanmo lets the water run either way: imported as open pipes");
+    for (const inp_pump& p : inp_.pumps)
+        for (const std::string& id : {p.from, p.to})
+            if (!dropped_sources_.count(id)) ++nodes_[node_of(id, p.id, p.line)].links;
+    for (const inp_valve& v : inp_.valves)
+        for (const std::string& id : {v.from, v.to})
+            if (!dropped_sources_.count(id)) ++nodes_[node_of(id, v.id, v.line)].links;
+}
+
+// A reducing valve or a pump that stands where kanmo's export puts one: from a
+// junction of its own (no demand, one pipe in) to the node whose head it sets.
+// The junction goes, the pipe runs on to the node, and the node gets the
+// pressure-change point.  A device of another kind that stands there goes the
+// same way without a point; one that stands anywhere else goes with its link.
+void mapper::take_devices() {
+    const double pressure_m = metres_per_pressure_unit(inp_);
+    auto fold = [&](const std::string& kind, const std::string& id, const std::string& from,
+                    const std::string& to, int line, std::optional<double> setting,
+                    const std::string& why) {
+        if (dropped_sources_.count(from) || dropped_sources_.count(to)) {
+            warn(kind + " " + id + ": leads to a second source: left out");
+            return;
+        }
+        const int u = node_of(from, id, line), x = node_of(to, id, line);
+        link* in = nullptr;
+        int pipes_at_u = 0;
+        for (link& l : pipes_)
+            if (l.kept && (l.a == u || l.b == u)) {
+                ++pipes_at_u;
+                in = &l;
+            }
+        const bool inline_device = !nodes_[u].supply && !nodes_[x].supply && nodes_[u].kept &&
+                                   nodes_[u].demand == 0 && nodes_[u].links == 2 &&
+                                   pipes_at_u == 1 && (in->a == u ? in->b : in->a) != x;
+        if (!inline_device) {
+            warn(kind + " " + id + " (" + from + " - " + to + "): " + why +
+                 ": left out with its link");
+            return;
+        }
+        (in->a == u ? in->a : in->b) = x;
+        nodes_[u].kept = false;
+        if (setting && point_.count(x)) {
+            warn(kind + " " + id + ": node " + to +
+                 " has a pressure-change point already: left out, its pipe " + in->id +
+                 " runs on to node " + to);
+        } else if (setting) {
+            point_[x] = *setting;
+        } else {
+            warn(kind + " " + id + ": " + why + ": left out, its pipe " + in->id +
+                 " runs on to node " + to);
+        }
+    };
+
+    for (const inp_valve& v : inp_.valves) {
+        if (v.type == "PRV") {
+            const auto x = index_.find(v.to);
+            const double wanted =
+                (x == index_.end() ? 0.0 : nodes_[x->second].ground) + v.setting * pressure_m;
+            if (wanted > 0)
+                fold("valve", v.id, v.from, v.to, v.line, -wanted, "");
+            else
+                fold("valve", v.id, v.from, v.to, v.line, std::nullopt,
+                     "a reducing valve whose wanted head is not above 0 m");
+        } else {
+            fold("valve", v.id, v.from, v.to, v.line, std::nullopt,
+                 "a " + v.type + ", which kanmo cannot hold (it has reducing valves only)");
+        }
+    }
+    for (const inp_pump& p : inp_.pumps) {
+        const auto curve = inp_.curves.find(p.head_curve);
+        const bool one_point = curve != inp_.curves.end() && curve->second.size() == 1;
+        std::optional<double> wanted;
+        if (kanmo_file_) wanted = number_after(p.comment, "wanted head ");
+        if (p.has_pattern || p.speed != 1)
+            fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
+                 "a pump with a speed setting or pattern, which kanmo cannot hold");
+        else if (!one_point)
+            fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
+                 "a pump without a one-point head curve, which kanmo cannot hold");
+        else if (!wanted || !(*wanted > 0))
+            fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
+                 "a booster pump holds a wanted head in kanmo, and the file gives none");
+        else
+            fold("pump", p.id, p.from, p.to, p.line, wanted, "");
+    }
+}
+
+// Two pipes between the same two nodes: the node table and the loop list name
+// a pipe by its end nodes, so the second cannot be told from the first.
+void mapper::drop_parallel_pipes() {
+    std::set<std::pair<int, int>> seen;
+    for (link& l : pipes_) {
+        if (!l.kept) continue;
+        if (!seen.insert({std::min(l.a, l.b), std::max(l.a, l.b)}).second) {
+            l.kept = false;
+            warn("pipe " + l.id + ": a second pipe between nodes " + nodes_[l.a].id + " and " +
+                 nodes_[l.b].id + ", which kanmo cannot hold: left out");
+        }
+    }
+}
+
+// Nodes that no kept pipe connects to the supply go, with their pipes.
+void mapper::drop_unreached() {
+    std::vector<std::vector<int>> adj(nodes_.size());
+    for (const link& l : pipes_)
+        if (l.kept) {
+            adj[l.a].push_back(l.b);
+            adj[l.b].push_back(l.a);
+        }
+    std::vector<bool> reached(nodes_.size(), false);
+    std::queue<int> todo;
+    reached[0] = true;
+    todo.push(0);
+    while (!todo.empty()) {
+        const int n = todo.front();
+        todo.pop();
+        for (int m : adj[n])
+            if (!reached[m]) {
+                reached[m] = true;
+                todo.push(m);
+            }
+    }
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].kept && !reached[i]) {
+            nodes_[i].kept = false;
+            warn("node " + nodes_[i].id +
+                 ": no pipe kanmo holds joins it to the supply: "
+                 "left out" +
+                 (adj[i].empty() ? "" : " with its pipes"));
+        }
+    for (link& l : pipes_)
+        if (!reached[l.a] || !reached[l.b]) l.kept = false;
+}
+
+// What kanmo computes differently on the pipes it holds.
+void mapper::note_pipes() {
+    std::map<double, std::vector<std::string>> by_c;
+    std::vector<std::string> minor, small;
+    std::map<std::string, const inp_pipe*> by_id;
+    for (const inp_pipe& p : inp_.pipes) by_id[p.id] = &p;
+    for (const link& l : pipes_) {
+        if (!l.kept) continue;
+        const inp_pipe& p = *by_id.at(l.id);
+        if (inp_.headloss == "H-W" && p.rough != k_kanmo_c) by_c[p.rough].push_back(l.id);
+        if (p.minor != 0) minor.push_back(l.id);
+        if (l.diam <= k_weston_mm) small.push_back(l.id);
+    }
+    if (inp_.headloss != "H-W")
+        warn("head loss by " + inp_.headloss +
+             ": kanmo computes every pipe by Hazen-Williams with C 110; the roughness of the "
+             "pipes is left out");
+    for (const auto& [c, ids] : by_c)
+        warn(std::to_string(ids.size()) + " pipe(s) with Hazen-Williams C " + num(c) + " (" +
+             some_ids(ids) + "): kanmo computes every pipe with C 110");
+    if (!minor.empty())
+        warn(std::to_string(minor.size()) + " pipe(s) with a minor loss coefficient (" +
+             some_ids(minor) + "): left out");
+    if (!small.empty())
+        warn(std::to_string(small.size()) + " pipe(s) of 55 mm or less (" + some_ids(small) +
+             "): kanmo computes their losses by Weston's formula, EPANET by Hazen-Williams");
+}
+
+imported_network mapper::run() {
+    out_.warnings = inp_.left_out;
+    take_nodes();
+    take_pipes();
+    take_devices();
+    drop_parallel_pipes();
+    drop_unreached();
+
+    // Node names the data file can hold, each once.
+    std::vector<int> row(nodes_.size(), -1);
+    std::set<std::string> taken;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const node& n = nodes_[i];
+        if (!n.kept) continue;
+        const std::string base = data_file_text(n.name);
+        std::string why = base != n.name ? "a character that a data file cannot hold" : "";
+        std::string name = base.empty() ? "N" : base;
+        if (name == "E") {
+            name = "E_";
+            why = "the name E ends the node table";
+        }
+        for (int k = 2; !taken.insert(name).second; ++k) {
+            name = (base.empty() ? "N" : base) + "_" + std::to_string(k);
+            if (why.empty()) why = "the name is taken";
+        }
+        if (name != n.name)
+            warn("node " + n.id + " is named " + name + " in the data file: " + why);
+        row[i] = static_cast<int>(out_.net.nodes.size());
+        plain_node pn;
+        pn.name = name;
+        const auto xy = inp_.coords.find(n.id);
+        if (xy != inp_.coords.end()) pn.place = node_place{xy->second.first, xy->second.second};
+        out_.net.nodes.push_back(pn);
+        out_.ground.push_back(static_cast<float>(n.ground));
+        out_.demand.push_back(n.supply ? 0.0f : static_cast<float>(n.demand));
+    }
+    if (out_.net.nodes.size() > k_max_import_nodes)
+        throw die_error("節点が " + std::to_string(out_.net.nodes.size()) +
+                        " あります。データファイルが持てる節点は 400 までです");
+    for (const link& l : pipes_) {
+        if (!l.kept) continue;
+        plain_pipe p;
+        p.a = out_.net.nodes[row[l.a]].name;
+        p.b = out_.net.nodes[row[l.b]].name;
+        p.len = static_cast<float>(l.len);
+        p.diam = static_cast<float>(l.diam);
+        out_.net.pipes.push_back(p);
+    }
+    if (out_.net.pipes.empty())
+        throw die_error("EPANET ファイルに水源 " + nodes_[0].id + " とつながる管路がありません");
+    note_pipes();
+    for (const auto& [n, head] : point_)
+        if (nodes_[n].kept)
+            out_.points.push_back({out_.net.nodes[row[n]].name, static_cast<float>(head)});
+
+    // The title: kanmo's export keeps the data file's title in a comment.
+    for (const std::string& c : inp_.title_comments)
+        if (kanmo_file_ && c.rfind("Network: ", 0) == 0) out_.title = c.substr(9);
+    if (out_.title.empty() && !inp_.title.empty()) out_.title = inp_.title[0];
+    out_.title = data_file_text(out_.title);
+    return out_;
+}
+
+}  // namespace
+
+imported_network inp_to_network(const inp_network& inp) {
+    return mapper(inp).run();
+}
+
+}  // namespace kanmo

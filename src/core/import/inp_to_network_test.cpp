@@ -1,0 +1,270 @@
+// EPANET input files read and mapped to nodes and pipes: the flow units, the
+// devices of kanmo's own export, what is left out, and files that end with a
+// cause.
+#include "import/inp_to_network.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/die_error.h"
+
+namespace kanmo {
+namespace {
+
+imported_network import_text(const std::string& text) {
+    return inp_to_network(read_inp(text));
+}
+
+bool has_warning(const imported_network& n, const std::string& part) {
+    return std::any_of(n.warnings.begin(), n.warnings.end(),
+                       [&](const std::string& w) { return w.find(part) != std::string::npos; });
+}
+
+std::string all_warnings(const imported_network& n) {
+    std::string s;
+    for (const std::string& w : n.warnings) s += w + "\n";
+    return s;
+}
+
+// A reservoir R (head 100), a junction J (elevation 10, demand 2), one pipe
+// of length 1000 and diameter 10, in the flow unit `units`.
+std::string one_pipe(const std::string& units) {
+    return "[RESERVOIRS]\n R 100\n[JUNCTIONS]\n J 10 2\n"
+           "[PIPES]\n P R J 1000 10 110\n[OPTIONS]\n Units " +
+           units + "\n[END]\n";
+}
+
+TEST(InpImport, EveryFlowUnitConvertsToLitresMetresMillimetres) {
+    struct unit_case {
+        const char* units;
+        double lps;  // L/s of a demand of 2
+        bool us;     // feet and inches
+    };
+    const unit_case cases[] = {
+        {"CFS", 2 * 28.316846592, true},
+        {"GPM", 2 * 0.0630901964, true},
+        {"MGD", 2 * 43.812636389, true},
+        {"IMGD", 2 * 52.616782407, true},
+        {"AFD", 2 * 14.276410157, true},
+        {"LPS", 2, false},
+        {"LPM", 2 / 60.0, false},
+        {"MLD", 2 * 11.574074074, false},
+        {"CMH", 2 / 3.6, false},
+        {"CMD", 2 / 86.4, false},
+        {"CMS", 2000, false},
+        {"lps", 2, false},  // keywords in any case
+    };
+    for (const unit_case& c : cases) {
+        SCOPED_TRACE(c.units);
+        const imported_network n = import_text(one_pipe(c.units));
+        ASSERT_EQ(n.net.nodes.size(), 2u);
+        ASSERT_EQ(n.net.pipes.size(), 1u);
+        EXPECT_EQ(n.net.nodes[0].name, "R");
+        EXPECT_EQ(n.net.nodes[1].name, "J");
+        EXPECT_NEAR(n.demand[1], c.lps, c.lps * 1e-6);
+        EXPECT_EQ(n.demand[0], 0.0f);
+        const double ft = c.us ? 0.3048 : 1.0;
+        EXPECT_NEAR(n.ground[1], 10 * ft, 1e-5);
+        EXPECT_NEAR(n.hwl, 100 * ft, 1e-4);
+        EXPECT_NEAR(n.lwl, 100 * ft, 1e-4);
+        EXPECT_NEAR(n.net.pipes[0].len, 1000 * ft, 1e-3);
+        EXPECT_NEAR(n.net.pipes[0].diam, c.us ? 254.0 : 10.0, 1e-4);
+    }
+}
+
+TEST(InpImport, DemandsSumCategoriesTimesTheMultiplier) {
+    // [DEMANDS] replaces the [JUNCTIONS] demand and adds its categories; a
+    // junction without a [DEMANDS] line keeps its own.
+    const imported_network n = import_text(
+        "[JUNCTIONS]\n A 5 9\n B 6 1.5 ;school\n[RESERVOIRS]\n R 50\n"
+        "[PIPES]\n P1 R A 100 200 110\n P2 A B 100 150 110\n"
+        "[DEMANDS]\n A 2 ;homes\n A 3 ;offices\n"
+        "[OPTIONS]\n UNITS LPS\n Demand Multiplier 2\n");
+    ASSERT_EQ(n.net.nodes.size(), 3u);
+    EXPECT_FLOAT_EQ(n.demand[1], 10.0f);
+    EXPECT_FLOAT_EQ(n.demand[2], 3.0f);
+    EXPECT_FLOAT_EQ(n.ground[2], 6.0f);
+    EXPECT_TRUE(n.warnings.empty()) << all_warnings(n);
+}
+
+TEST(InpImport, TankSupplyTakesItsMinimumAndMaximumLevels) {
+    const imported_network n = import_text(
+        "[TANKS]\n T 30 4 1 6 20 0\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P T J 10 100 110\n"
+        "[OPTIONS]\n UNITS LPS\n");
+    EXPECT_FLOAT_EQ(n.hwl, 36.0f);
+    EXPECT_FLOAT_EQ(n.lwl, 31.0f);
+    EXPECT_FLOAT_EQ(n.ground[0], 30.0f);
+    EXPECT_TRUE(has_warning(n, "initial level (34 m)")) << all_warnings(n);
+}
+
+TEST(InpImport, CoordinatesBecomeNodePlaces) {
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n R 50\n[JUNCTIONS]\n A 5 1\n B 5 1\n"
+        "[PIPES]\n P1 R A 100 200 110\n P2 A B 100 150 110\n"
+        "[COORDINATES]\n R 0 0\n A 100.5 -20\n[OPTIONS]\n UNITS LPS\n");
+    ASSERT_TRUE(n.net.nodes[1].place.has_value());
+    EXPECT_DOUBLE_EQ(n.net.nodes[1].place->x, 100.5);
+    EXPECT_DOUBLE_EQ(n.net.nodes[1].place->y, -20);
+    EXPECT_FALSE(n.net.nodes[2].place.has_value());
+}
+
+// The devices as kanmo's export writes them: the pipe ends at a junction of
+// its own (NODE_in), the device joins it to the node.
+TEST(InpImport, ExportedValveAndPumpComeBackAsPressureChangePoints) {
+    const imported_network n = import_text(
+        "[TITLE]\nkanmo network, load case 1, final pass\n;Network: サンプル町\n"
+        "[JUNCTIONS]\n N2 20 1 ;node 配水池前\n 8 12 0.5\n 8_in 12 0\n 9 15 0.5\n 9_in 15 0\n"
+        "[RESERVOIRS]\n N1 62 ;supply node 配水池, low water level; ground height 58 m\n"
+        "[PIPES]\n S1 N1 N2 850 250 110 0 Open\n 2-8 N2 8_in 400 150 110 0 Open\n"
+        " 2-9 N2 9_in 300 100 110 0 Open\n"
+        "[PUMPS]\n PMP_9 9_in 9 HEAD PMP_9 ;booster pump at node 9, wanted head 70 m\n"
+        "[VALVES]\n PRV_8 8_in 8 150 PRV 28 0\n"
+        "[CURVES]\n PMP_9 1.5 12.25\n[OPTIONS]\n Units LPS\n");
+    EXPECT_EQ(n.title, "サンプル町");
+    std::vector<std::string> names;
+    for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"配水池", "配水池前", "8", "9"}));
+    EXPECT_FLOAT_EQ(n.ground[0], 58.0f);
+    EXPECT_FLOAT_EQ(n.lwl, 62.0f);
+    ASSERT_EQ(n.net.pipes.size(), 3u);
+    EXPECT_EQ(n.net.pipes[1].a, "配水池前");
+    EXPECT_EQ(n.net.pipes[1].b, "8");
+    EXPECT_EQ(n.net.pipes[2].b, "9");
+    ASSERT_EQ(n.points.size(), 2u);
+    EXPECT_EQ(n.points[0].node, "8");
+    EXPECT_FLOAT_EQ(n.points[0].head, -40.0f);  // 28 m of pressure above ground 12 m
+    EXPECT_EQ(n.points[1].node, "9");
+    EXPECT_FLOAT_EQ(n.points[1].head, 70.0f);
+    EXPECT_TRUE(n.warnings.empty()) << all_warnings(n);
+}
+
+TEST(InpImport, PrvSettingInPsiIsTurnedIntoMetres) {
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n R 300\n[JUNCTIONS]\n A 100 0\n A_in 100 0\n"
+        "[PIPES]\n P R A_in 1000 8 110\n[VALVES]\n V A_in A 8 PRV 43.33 0\n");
+    ASSERT_EQ(n.points.size(), 1u);
+    // 43.33 psi = 100 ft of water above a ground of 100 ft: 200 ft.
+    EXPECT_NEAR(n.points[0].head, -200 * 0.3048, 1e-3);
+}
+
+TEST(InpImport, WhatKanmoCannotCarryIsListedAndTheRestImported) {
+    const imported_network n = import_text(
+        "[TITLE]\nTown\n"
+        "[RESERVOIRS]\n R 80\n R2 70\n"
+        "[JUNCTIONS]\n A 5 1 PAT\n B 5 1\n C 5 1\n D 5 1\n E 5 1\n F 5 1\n"
+        "[PIPES]\n P1 R A 100 200 100\n P2 A B 100 150 110 0.5\n P3 B C 100 150 110 0 CV\n"
+        " P4 C D 100 150 110 0 Closed\n P5 R2 B 100 150 110\n P6 A B 120 100 110\n"
+        " P7 C E 100 50 110\n"
+        "[PUMPS]\n PU C F POWER 10\n"
+        "[VALVES]\n TCV1 B D 100 TCV 5\n"
+        "[PATTERNS]\n PAT 1 2\n"
+        "[CONTROLS]\n LINK P2 CLOSED AT TIME 2\n"
+        "[EMITTERS]\n B 0.5\n"
+        "[OPTIONS]\n UNITS LPS\n[COORDINATES]\n A 1 1\n");
+    EXPECT_EQ(n.title, "Town");
+    std::vector<std::string> names;
+    for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"R", "A", "B", "C", "E_"}));
+    EXPECT_EQ(n.net.pipes.size(), 4u);  // P1, P2, P3, P7
+    for (const char* w : {
+             "reservoir R2: a second source",
+             "pipe P4: closed",
+             "pipe P5: leads to a second source",
+             "pipe P6: a second pipe between nodes A and B",
+             "check valve(s) on pipe(s) P3",
+             "pump PU (C - F)",
+             "valve TCV1 (B - D): a TCV",
+             "node D: no pipe kanmo holds joins it to the supply",
+             "node F: no pipe kanmo holds joins it to the supply",
+             "demand patterns",
+             "control (line ",
+             "emitter at node B",
+             "1 pipe(s) with Hazen-Williams C 100 (P1)",
+             "1 pipe(s) with a minor loss coefficient (P2)",
+             "1 pipe(s) of 55 mm or less (P7)",
+             "node E is named E_ in the data file: the name E ends the node table",
+         }) {
+        EXPECT_TRUE(has_warning(n, w)) << w << "\n" << all_warnings(n);
+    }
+}
+
+TEST(InpImport, NamesTheDataFileCannotHoldAreRenamed) {
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n \"R 1\" 80\n[JUNCTIONS]\n A€ 5 1\n A_ 5 1\n q\"x 5 1\n"
+        "[PIPES]\n P1 \"R 1\" A€ 100 200 110\n P2 A€ A_ 100 150 110\n P3 A_ q\"x 100 150 110\n"
+        "[OPTIONS]\n UNITS LPS\n");
+    std::vector<std::string> names;
+    for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"R 1", "A_", "A__2", "q_x"}));
+    EXPECT_TRUE(has_warning(n, "node A€ is named A_ in the data file: a character"))
+        << all_warnings(n);
+    EXPECT_TRUE(has_warning(n, "node A_ is named A__2 in the data file: the name is taken"))
+        << all_warnings(n);
+    EXPECT_EQ(n.net.pipes[1].a, "A_");
+    EXPECT_EQ(n.net.pipes[1].b, "A__2");
+}
+
+TEST(InpImport, Cp932FileIsRead) {
+    // "配水" in the Japanese code page as an ID.
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n R 80\n[JUNCTIONS]\n \x94\x7A\x90\x85 5 1\n"
+        "[PIPES]\n P1 R \x94\x7A\x90\x85 100 200 110\n[OPTIONS]\n UNITS LPS\n");
+    EXPECT_EQ(n.net.nodes[1].name, "配水");
+}
+
+TEST(InpImport, BadFilesEndWithACause) {
+    struct bad_case {
+        const char* text;
+        const char* cause;
+    };
+    const bad_case cases[] = {
+        {"[JUNCTIONS]\n J 5 1\n[PIPES]\n", "水源（貯水池またはタンク）がありません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5 1\n", "とつながる管路がありません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5x 1\n",
+         "4 行目 [JUNCTIONS]: 標高に数値でない \"5x\""},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J\n", "4 行目 [JUNCTIONS]: 項目が足りません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n R 5\n", "節点 ID \"R\" が二度定義されています"},
+        {"[RESERVOIRS]\n R 80\n[PIPES]\n P R X 100 100 110\n",
+         "管路 P の節点 \"X\" はどの節点にもありません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 0 100 110\n",
+         "延長と口径は正の数"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 10 100 110 0 Half\n",
+         "OPEN、CLOSED、CV"},
+        {"[OPTIONS]\n UNITS GPH\n", "流量の単位 \"GPH\" を知りません"},
+        {"[RESERVOIRS]\n R nan\n", "水頭に数値でない \"nan\""},
+        {"R 80\n", "最初の [セクション] 見出しより前にデータがあります"},
+        {"[VALVES]\n V A B 100 XYZ 5\n", "弁の種類 \"XYZ\" を知りません"},
+        {"[DEMANDS]\n J 5\n", "節点 \"J\" はありません"},
+        {"\xFF\xFF\n", "UTF-8 でもシフト JIS（CP932）でもありません"},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            import_text(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const die_error& e) {
+            EXPECT_NE(e.cause().find(c.cause), std::string::npos) << e.cause();
+        }
+    }
+}
+
+TEST(InpImport, MoreThan400NodesEndWithACause) {
+    std::string text = "[RESERVOIRS]\n R 100\n[JUNCTIONS]\n";
+    for (int i = 1; i <= 400; ++i) text += " J" + std::to_string(i) + " 0 0.1\n";
+    text += "[PIPES]\n";
+    for (int i = 1; i <= 400; ++i)
+        text += " P" + std::to_string(i) + " " + (i == 1 ? "R" : "J" + std::to_string(i - 1)) +
+                " J" + std::to_string(i) + " 10 100 110\n";
+    try {
+        import_text(text + "[OPTIONS]\n UNITS LPS\n");
+        ADD_FAILURE() << "no error";
+    } catch (const die_error& e) {
+        EXPECT_NE(e.cause().find("401"), std::string::npos) << e.cause();
+    }
+}
+
+}  // namespace
+}  // namespace kanmo
