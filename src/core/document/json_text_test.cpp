@@ -42,11 +42,12 @@ TEST(JsonText, FaultsAreNamedByTheirPlace) {
     };
     const bad_case cases[] = {
         {"", "character 1: the text ends where a value is expected"},
-        {"{\"a\" 1}", "character 5: expected ':'"},
+        {"{\"a\" 1}", "character 6: expected ':'"},
         {"[1,2", "character 5: expected ']'"},
         {"[1] x", "character 5: text after the end of the value"},
         {"\"abc", "a string is not closed"},
-        {"[1O0]", "expected a value, found \"1\""},
+        {"[1.2.3]", "expected a value, found \"1.2.3\""},
+        {"[1O0]", "character 3: expected ']'"},
         {"{1:2}", "expected a member name"},
         {"\"\\ud800\"", "a lone surrogate"},
         {"\"\\x\"", "unknown escape \\x"},

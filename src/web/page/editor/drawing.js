@@ -190,10 +190,12 @@ export class drawing {
         selected: !!(selection && selection.pipe === i),
       });
     });
-    // The closed loops, numbered at the middle of their nodes.
+    // The closed loops, numbered at the middle of their nodes with their
+    // number in the loop list (as the report and the picture number them).
     if (tables && tables.loops) {
       const at = new Map(doc.nodes.map((n) => [n.name, n]));
-      tables.loops.slice(0, tables.closed || 0).forEach((walk, k) => {
+      tables.loops.forEach((walk, k) => {
+        if (!(walk.length > 1 && walk[0] === walk[walk.length - 1])) return;
         const ns = walk.slice(0, -1).map((name) => at.get(name)).filter(Boolean);
         if (!ns.length) return;
         const x = ns.reduce((s, n) => s + n.x, 0) / ns.length;

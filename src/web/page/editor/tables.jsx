@@ -271,7 +271,7 @@ export function DerivedTables({ tables, typed }) {
         <ol id="ed-loop-list">
           {tables.loops.map((w, i) => (
             <li>
-              {i < tables.closed ? `管網${i + 1}: ` : "路線: "}
+              {w.length > 1 && w[0] === w[w.length - 1] ? `管網${i + 1}（閉）: ` : `${i + 1}（開）: `}
               {w.join(" → ")}
             </li>
           ))}
