@@ -69,12 +69,17 @@ export class drawing {
     this.cy = cytoscape({
       container,
       style: STYLE,
-      wheelSensitivity: 0.3,
       boxSelectionEnabled: false,
       minZoom: 0.02,
       maxZoom: 20,
     });
     this.fitted = false;
+    // The view is hidden until データ作成 is chosen: the drawing takes its
+    // size, and is fitted to the network, when it gets one.
+    new ResizeObserver(() => {
+      this.cy.resize();
+      if (this.wantFit && container.clientWidth > 0) this.fit();
+    }).observe(container);
     this.pipeFrom = null;
     this.scalePoints = [];
     const cy = this.cy;
@@ -214,8 +219,15 @@ export class drawing {
   }
 
   fit() {
-    this.cy.fit(this.cy.nodes(".node"), 40);
-    if (this.cy.zoom() > 3) this.cy.zoom(3);
+    if (this.cy.container().clientWidth === 0) {
+      this.wantFit = true;
+      return;
+    }
+    this.wantFit = false;
+    this.cy.resize();
+    this.cy.fit(this.cy.nodes(".node"), 50);
+    const c = this.cy.container();
+    if (this.cy.zoom() > 3) this.cy.zoom({ level: 3, renderedPosition: { x: c.clientWidth / 2, y: c.clientHeight / 2 } });
   }
 
   // Places for a document without them: a force layout whose springs are as
