@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/die_error.h"
+#include "document/editor_checks.h"
 #include "document/editor_json.h"
 #include "import/inp_reader.h"
 #include "import/inp_to_network.h"
@@ -45,8 +46,10 @@ std::string_view view(const char* p, int len) { return {p, static_cast<size_t>(l
 std::string check_document_json(std::string_view json) {
     const json_value doc = parse_json(json);
     const editor_network n = read_editor_network(doc);
+    std::vector<editor_problem> problems = n.problems;
+    for (auto& p : table_problems(doc)) problems.push_back(std::move(p));
     json_value out = json_value::object();
-    out.set("problems", problems_json(n.problems));
+    out.set("problems", problems_json(problems));
     out.set("tables", n.complete ? tables_json(n.rows, n.end, n.loops) : json_value());
     return write_json(out);
 }
