@@ -24,6 +24,8 @@ namespace kanmo {
 struct population_row {
     float pop = 0;         // persons
     float hour_ratio = 0;  // hourly peak ratio
+
+    bool operator==(const population_row&) const = default;
 };
 
 // A pipe type: its name (a material code) and the range of diameters it is
@@ -32,6 +34,8 @@ struct pipe_type {
     std::string name;
     float dmin = 0;
     float dmax = 0;
+
+    bool operator==(const pipe_type&) const = default;
 };
 
 // A standard diameter and its unit prices per pipe type 0..n_ptype (yen per
@@ -39,6 +43,8 @@ struct pipe_type {
 struct standard_diameter {
     float diam = 0;  // mm
     std::vector<float> price;
+
+    bool operator==(const standard_diameter&) const = default;
 };
 
 // The diameter design data, read only when the diameters are designed: the
@@ -50,6 +56,8 @@ struct sizing_data {
     std::vector<float> hi;
     std::vector<float> prov_diam;
     std::vector<float> prov_grad;
+
+    bool operator==(const sizing_data&) const = default;
 };
 
 // A row of the node-attribute table.
@@ -60,6 +68,8 @@ struct node_attribute_row {
     float hydrant_q = 0;     // hydrant discharge, m3/day
     float gh = 0;            // ground height, m
     float hydrant_case = 0;  // load case in which the hydrant discharges
+
+    bool operator==(const node_attribute_row&) const = default;
 };
 
 // A row of the case-flow table: the node's ground height and its flow in
@@ -68,30 +78,40 @@ struct case_flow_row {
     std::string name;
     float gh = 0;
     std::vector<float> flow;  // one per load case
+
+    bool operator==(const case_flow_row&) const = default;
 };
 
 // A miscellaneous-water category and its quantity per counted unit (L/day).
 struct misc_category {
     std::string name;
     float unit = 0;
+
+    bool operator==(const misc_category&) const = default;
 };
 
 // A row of the miscellaneous-water counts: units counted per category.
 struct misc_count_row {
     std::string name;
     std::vector<float> count;  // one per category
+
+    bool operator==(const misc_count_row&) const = default;
 };
 
 // A booster pump (head > 0) or reducing valve (head < 0) at a node, m.
 struct pressure_point {
     std::string name;
     float head = 0;
+
+    bool operator==(const pressure_point&) const = default;
 };
 
 // A node's place in the coordinates block.
 struct placed_node {
     std::string name;
     node_place at;
+
+    bool operator==(const placed_node&) const = default;
 };
 
 struct data_document {
