@@ -426,16 +426,19 @@ const PIPES = [
 
 {
   const page = await openEditor();
-  await pickFile(page, "#ed-open", example);
-  await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 9);
+  await page.click("#ed-new");
+  await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 3);
   const start = await docText(page);
-  // 50 edits: nodes added, moved, values typed.
+  // 50 edits: nodes added, pipes drawn, nodes moved, values typed.
   let edits = 0;
   await mode(page, "node");
-  for (let i = 0; i < 10; i++, edits++) {
-    const at = await screenOf(page, -200 - 40 * i, 600);
+  for (let i = 0; i < 6; i++, edits++) {
+    const at = await screenOf(page, 100 * i, -150);
     await page.mouse.click(at.x, at.y);
   }
+  await mode(page, "pipe");
+  for (let i = 0; i < 4; i++, edits++)
+    await drag(page, await nodeOnScreen(page, String(1 + i)), await nodeOnScreen(page, String(4 + i)));
   await mode(page, "select");
   for (let i = 0; i < 20; i++, edits++) {
     const name = String(1 + (i % 9));

@@ -10,7 +10,7 @@ function call(m, name, bytes, flag) {
   m.HEAPU8.set(bytes, ptr);
   let status;
   try {
-    status = m["_" + name](ptr, bytes.length, flag || 0);
+    status = m.ccall(name, "number", ["number", "number", typeof flag === "string" ? "string" : "number"], [ptr, bytes.length, flag || 0]);
   } finally {
     m._free(ptr);
   }
@@ -27,8 +27,8 @@ export class core {
     this.m = module;
   }
   // A data file's bytes (CP932 or UTF-8) → the document, or the cause.
-  open(bytes) {
-    const r = call(this.m, "kanmo_doc_open", bytes);
+  open(bytes, name) {
+    const r = call(this.m, "kanmo_doc_open", bytes, name);
     return r.ok ? { doc: JSON.parse(r.text) } : { cause: r.text };
   }
   // The problems of a document, each with its place, and the node table

@@ -213,7 +213,7 @@ function Toolbar({ st }) {
         onClick={() =>
           confirmDiscard(st) &&
           pickFile(".dat,.txt,.DAT", (name, bytes) => {
-            const r = st.core.open(bytes);
+            const r = st.core.open(bytes, name);
             if (r.cause) return showMessage(st, "開けませんでした: " + r.cause);
             st.leftOut = null;
             st.load(r.doc, name);
