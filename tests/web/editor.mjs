@@ -23,7 +23,6 @@ for (const need of ["page", "cli", "examples"]) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 const CLOCK = "12:00:00";
-const CONTINUE = "処理を続行しますか。";
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "kanmo-editor-"));
 const example = path.resolve(args.examples, "KGA.DAT");
 
@@ -189,16 +188,22 @@ async function save(page, name, encoding = "cp932") {
 // 計算開始 in the editor: the run window runs the document, every question
 // answered はい.  Returns the run's status.
 async function runFromEditor(page) {
+  let seen = 0;
   await page.click("#ed-run");
   await page.waitForSelector("body[data-state=running]");
   for (;;) {
-    const h = await page.waitForFunction(
-      () => document.getElementById("message_box") || (document.body.dataset.state === "done" && "done"),
-      { timeout: 120000, polling: "mutation" }
+    const next = await page.waitForFunction(
+      (seen) => {
+        const b = document.getElementById("message_box");
+        if (b && Number(b.dataset.seq) > seen) return Number(b.dataset.seq);
+        return !b && document.body.dataset.state === "done" && -1;
+      },
+      { timeout: 120000, polling: "mutation" },
+      seen
     );
-    if ((await h.jsonValue()) === "done") break;
+    seen = await next.jsonValue();
+    if (seen < 0) break;
     await page.click("#Button1");
-    await page.waitForFunction(() => !document.getElementById("message_box") || document.body.dataset.state === "done", { polling: "mutation" });
   }
   return page.evaluate(() => Number(document.body.dataset.status));
 }
@@ -275,7 +280,7 @@ const PIPES = [
   // Nodes 4 to 9 by clicks on empty space, below the new network.
   await mode(page, "node");
   for (let i = 0; i < 6; i++) {
-    const at = await screenOf(page, 100 * i, -250);
+    const at = await screenOf(page, 100 * i, -120);
     await page.mouse.click(at.x, at.y);
   }
   expectEqual((await docOf(page)).nodes.map((n) => n.name), ["1", "2", "3", "4", "5", "6", "7", "8", "9"], "節点追加: nodes 4 to 9");
@@ -358,10 +363,10 @@ const PIPES = [
   // The picture of the run places the nodes as the EPANET file does.
   await page.click("#kanmo-tab-picture");
   const placed = await page.$$eval("#kanmo-picture-view g.node", (gs) =>
-    gs.map((g) => {
-      const c = g.querySelector("circle");
-      return { name: g.dataset.name, x: Number(c && c.getAttribute("cx")), y: Number(c && c.getAttribute("cy")) };
-    })
+    gs
+      .map((g) => [g.dataset.name, g.querySelector("circle.node-mark")])
+      .filter(([, c]) => c)
+      .map(([name, c]) => ({ name, x: Number(c.getAttribute("cx")), y: Number(c.getAttribute("cy")) }))
   );
   const byName = Object.fromEntries(placed.map((p) => [p.name, p]));
   let same = 0;
@@ -388,7 +393,7 @@ const PIPES = [
   await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 3);
   // A node that no pipe reaches.
   await mode(page, "node");
-  const at = await screenOf(page, 300, -300);
+  const at = await screenOf(page, 300, -100);
   await page.mouse.click(at.x, at.y);
   let ps = await problemsOf(page);
   expect(ps.some((p) => p.node === "4"), "a node the supply does not reach: a problem at the node");
@@ -443,7 +448,7 @@ const PIPES = [
   for (let i = 0; i < 20; i++, edits++) {
     const name = String(1 + (i % 9));
     const from = await nodeOnScreen(page, name);
-    await drag(page, from, { x: from.x + 5, y: from.y + 3 });
+    await drag(page, from, { x: from.x + 12, y: from.y + 8 });
   }
   for (let i = 0; i < 20; i++, edits++) {
     await selectNode(page, String(1 + (i % 9)));
