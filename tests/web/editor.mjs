@@ -64,13 +64,17 @@ function cliRun(file, extra = []) {
 function solved(file) {
   const svg = path.join(tmp, `solved-${cliRuns}.svg`);
   const r = cliRun(file, ["--svg", path.resolve(svg)]);
-  if (r.status !== 0 || !fs.existsSync(svg)) return { status: r.status, cause: r.stderr };
+  if (r.status !== 0 || !fs.existsSync(svg)) return { status: r.status, cause: r.stderr.split("\n").filter((l) => /error/.test(l)).join(" ") };
   const text = fs.readFileSync(svg, "utf8");
   const nodes = {};
-  for (const m of text.matchAll(/class="node"[^>]*data-name="([^"]*)"[^>]*data-row="([^"]*)"/g)) nodes[m[1]] = m[2].trim();
+  const nameOf = {}; // node row → name
+  for (const m of text.matchAll(/class="node[^"]*"[^>]*data-node="([^"]*)" data-name="([^"]*)"[^>]*data-row="([^"]*)"/g)) {
+    nameOf[m[1]] = m[2];
+    nodes[m[2]] = m[3].trim();
+  }
   const pipes = {};
   for (const m of text.matchAll(/<g class="pipe"[^>]*data-from="([^"]*)" data-to="([^"]*)" data-diam="([^"]*)" data-flow="([^"]*)"/g)) {
-    const key = [m[1], m[2]].sort().join("-");
+    const key = [nameOf[m[1]], nameOf[m[2]]].sort().join("-");
     pipes[key] = `${m[3]} ${Math.abs(Number(m[4])).toFixed(3)}`;
   }
   return { status: 0, nodes, pipes, report: r.report, svg: text };
@@ -106,6 +110,11 @@ async function openEditor() {
   return page;
 }
 
+// The view drawn and fitted after a document was loaded.
+async function settled(page) {
+  await page.waitForFunction(() => !window.kanmoEditor.fitNext && window.kanmoEditor.drawing);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
 const docOf = (page) => page.evaluate(() => window.kanmoEditor.doc);
 const docText = (page) => page.evaluate(() => JSON.stringify(window.kanmoEditor.doc));
 const problemsOf = (page) => page.evaluate(() => window.kanmoEditor.check.problems);
@@ -151,19 +160,25 @@ async function selectNode(page, name) {
 }
 async function selectPipe(page, a, b) {
   await mode(page, "select");
-  const pa = await nodeOnScreen(page, a);
-  const pb = await nodeOnScreen(page, b);
-  // A quarter of the way along: clear of the other pipes' labels.
-  await page.mouse.click(pa.x + (pb.x - pa.x) * 0.3, pa.y + (pb.y - pa.y) * 0.3);
-  await page.waitForFunction(
-    (a, b) => {
-      const h = document.querySelector("#ed-pipe-form h3");
-      return h && [`管路 ${a} － ${b}`, `管路 ${b} － ${a}`].includes(h.textContent.trim());
-    },
-    {},
-    a,
-    b
-  );
+  const shown = () =>
+    page.evaluate(
+      (a, b) => {
+        const h = document.querySelector("#ed-pipe-form h3");
+        return !!h && [`管路 ${a} － ${b}`, `管路 ${b} － ${a}`].includes(h.textContent.trim());
+      },
+      a,
+      b
+    );
+  // A third of the way along: clear of the other pipes' labels.
+  for (let i = 0; i < 5 && !(await shown()); i++) {
+    await settled(page);
+    const pa = await nodeOnScreen(page, a);
+    const pb = await nodeOnScreen(page, b);
+    const t = 0.3 + 0.05 * i;
+    await page.mouse.click(pa.x + (pb.x - pa.x) * t, pa.y + (pb.y - pa.y) * t);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  expect(await shown(), `clicking pipe ${a}-${b} selects it`);
 }
 
 async function pickFile(page, button, file) {
@@ -180,7 +195,8 @@ async function save(page, name, encoding = "cp932") {
   await page.select("#ed-encoding", encoding);
   await page.click("#ed-save");
   const file = path.join(dir, name);
-  for (let i = 0; i < 400 && !fs.existsSync(file); i++) await new Promise((r) => setTimeout(r, 50));
+  const done = () => fs.existsSync(file) && !fs.readdirSync(dir).some((f) => f.endsWith(".crdownload"));
+  for (let i = 0; i < 400 && !done(); i++) await new Promise((r) => setTimeout(r, 50));
   expect(fs.existsSync(file), `保存 downloads ${name}`);
   return file;
 }
@@ -216,6 +232,7 @@ expect(want.status === 0, "kanmo-cli solves the example");
   const page = await openEditor();
   await pickFile(page, "#ed-open", example);
   await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 9);
+  await settled(page);
   const before = await docOf(page);
   expectEqual([before.nodes.length, before.pipes.length], [9, 10], "開く: the example's nodes and pipes");
   expectEqual(await problemsOf(page), [], "開く: the example has no problems");
@@ -228,7 +245,7 @@ expect(want.status === 0, "kanmo-cli solves the example");
   expect(moved.x > was.x && moved.y < was.y, `the node moved right and down (${was.x},${was.y} → ${moved.x},${moved.y})`);
   const file = await save(page, "KGA.DAT");
   const got = solved(file);
-  expect(got.status === 0 && got.report && got.report.equals(want.report), "the saved file runs to the example's report, byte for byte");
+  expect(got.status === 0 && got.report && got.report.equals(want.report), `the saved file runs to the example's report, byte for byte (${got.status} ${got.cause || ""})`);
   const text = new TextDecoder("shift_jis").decode(fs.readFileSync(file));
   const row = text.split("\r\n").find((l, i, all) => /^\s*"?5"?\s*,/.test(l) && all.slice(0, i).some((h) => /座標/.test(h)) && l.includes(String(moved.x)));
   expect(!!row, `the coordinates block holds the moved node at ${moved.x}, ${moved.y}`);
@@ -274,6 +291,7 @@ const PIPES = [
   const page = await openEditor();
   await page.click("#ed-new");
   await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 3);
+  await settled(page);
   // The new network's pipe 2-3 is not the example's: delete it.
   await selectPipe(page, "2", "3");
   await page.click("#ed-pipe-delete");
@@ -295,6 +313,7 @@ const PIPES = [
     await type(page, "#ed-node-x", x);
     await type(page, "#ed-node-y", y);
     await page.click("#ed-fit");
+    await settled(page);
     NODES.find((n) => n[0] === name).misc = misc;
   }
   // The tables: the fire case, the 事業所, the reducing valve at node 8, the title.
@@ -318,6 +337,7 @@ const PIPES = [
   }
   // The pipes: dragged from node to node, then their values typed.
   await page.click("#ed-fit");
+  await settled(page);
   for (const [a, b, diam, len, ptype] of PIPES) {
     const doc = await docOf(page);
     if (!doc.pipes.some((p) => (p.a === a && p.b === b) || (p.a === b && p.b === a))) {
@@ -353,6 +373,7 @@ const PIPES = [
   const page = await openEditor();
   await pickFile(page, "#ed-import", inp);
   await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 26);
+  await settled(page);
   const doc = await docOf(page);
   const leftOut = await page.$$eval("#ed-left-out li", (ls) => ls.map((l) => l.textContent));
   expect(leftOut.some((l) => /PATTERNS|パターン|pattern/i.test(l)), `EPANET 取込 lists what it left out (${leftOut.join(" / ")})`);
@@ -391,6 +412,7 @@ const PIPES = [
   const page = await openEditor();
   await page.click("#ed-new");
   await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 3);
+  await settled(page);
   // A node that no pipe reaches.
   await mode(page, "node");
   const at = await screenOf(page, 300, -100);
@@ -433,6 +455,7 @@ const PIPES = [
   const page = await openEditor();
   await page.click("#ed-new");
   await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 3);
+  await settled(page);
   const start = await docText(page);
   // 50 edits: nodes added, pipes drawn, nodes moved, values typed.
   let edits = 0;

@@ -230,24 +230,39 @@ export class drawing {
     if (this.cy.zoom() > 3) this.cy.zoom({ level: 3, renderedPosition: { x: c.clientWidth / 2, y: c.clientHeight / 2 } });
   }
 
-  // Places for a document without them: a force layout whose springs are as
-  // long as the pipes, from the supply on the left.
+  // Places for a document without them: the supply on the left, each node
+  // one step further right than the nearest node nearer the supply, the
+  // nodes of a step one under the other; a step as long as a typical pipe.
   static layout(doc) {
-    const cy = cytoscape({ headless: true, styleEnabled: false });
-    doc.nodes.forEach((n, i) => cy.add({ group: "nodes", data: { id: "n" + i } }));
-    const idx = new Map(doc.nodes.map((n, i) => [n.name, i]));
-    doc.pipes.forEach((p, i) => {
-      if (idx.has(p.a) && idx.has(p.b))
-        cy.add({ group: "edges", data: { id: "p" + i, source: "n" + idx.get(p.a), target: "n" + idx.get(p.b), len: p.len || 100 } });
-    });
-    cy.layout({ name: "breadthfirst", roots: "#n0", directed: false, spacingFactor: 1 }).run();
     const lens = doc.pipes.map((p) => p.len).filter((l) => l > 0).sort((a, b) => a - b);
-    const typical = lens.length ? lens[Math.floor(lens.length / 2)] : 100;
-    // Breadth-first rows go down the page; turn them to run left to right and
-    // stretch one step to a typical pipe length.
-    const pos = doc.nodes.map((_, i) => cy.$id("n" + i).position());
-    const step = typical / 100;
-    return pos.map((p) => ({ x: Math.round(p.y * step * 10) / 10, y: Math.round(-p.x * step * 10) / 10 }));
+    const step = lens.length ? lens[Math.floor(lens.length / 2)] : 100;
+    const at = new Map(doc.nodes.map((n, i) => [n.name, i]));
+    const next = doc.nodes.map(() => []);
+    for (const p of doc.pipes) {
+      if (!at.has(p.a) || !at.has(p.b)) continue;
+      next[at.get(p.a)].push(at.get(p.b));
+      next[at.get(p.b)].push(at.get(p.a));
+    }
+    const level = doc.nodes.map(() => -1);
+    const rows = [];
+    let todo = doc.nodes.length ? [0] : [];
+    if (todo.length) level[0] = 0;
+    while (todo.length) {
+      rows.push(todo);
+      const more = [];
+      for (const i of todo)
+        for (const j of next[i])
+          if (level[j] < 0) {
+            level[j] = rows.length;
+            more.push(j);
+          }
+      todo = more;
+    }
+    const unreached = doc.nodes.map((_, i) => i).filter((i) => level[i] < 0);
+    if (unreached.length) rows.push(unreached);
+    const pos = doc.nodes.map(() => ({ x: 0, y: 0 }));
+    rows.forEach((row, k) => row.forEach((i, m) => (pos[i] = { x: k * step, y: -m * step })));
+    return pos;
   }
 }
 

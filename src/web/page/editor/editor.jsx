@@ -29,6 +29,12 @@ class editor_state {
   get doc() {
     return this.hist.current;
   }
+  // At once, so that the next click on the drawing is taken in the new mode.
+  setMode(m) {
+    this.mode = m;
+    if (this.drawing) this.drawing.setMode(m);
+    this.refresh();
+  }
   recheck() {
     this.check = this.core ? this.core.check(this.doc) : { problems: [], tables: null };
   }
@@ -257,7 +263,7 @@ function Toolbar({ st }) {
       </button>
       <span class="sep"></span>
       {modes.map(([m, label]) => (
-        <button type="button" id={"ed-mode-" + m} class={st.mode === m ? "on" : ""} onClick={() => ((st.mode = m), st.refresh())}>
+        <button type="button" id={"ed-mode-" + m} class={st.mode === m ? "on" : ""} onClick={() => st.setMode(m)}>
           {label}
         </button>
       ))}
