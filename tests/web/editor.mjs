@@ -77,7 +77,8 @@ function solved(file) {
     const key = [nameOf[m[1]], nameOf[m[2]]].sort().join("-");
     pipes[key] = `${m[3]} ${Math.abs(Number(m[4])).toFixed(3)}`;
   }
-  return { status: 0, nodes, pipes, report: r.report, svg: text };
+  const sorted = (o) => Object.fromEntries(Object.entries(o).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+  return { status: 0, nodes: sorted(nodes), pipes: sorted(pipes), report: r.report, svg: text };
 }
 
 // ---- the page ------------------------------------------------------------------
