@@ -6,6 +6,7 @@
 //
 // usage: node editor.mjs --page out/web/kanmo.html --cli build/src/cli/kanmo-cli
 //                        --examples examples [--screenshot docs/web-editor.png]
+// (the screenshot: the example's network as drawn from 新規作成, node 5 chosen)
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -251,11 +252,6 @@ expect(want.status === 0, "kanmo-cli solves the example");
   const row = text.split("\r\n").find((l, i, all) => /^\s*"?5"?\s*,/.test(l) && all.slice(0, i).some((h) => /座標/.test(h)) && l.includes(String(moved.x)));
   expect(!!row, `the coordinates block holds the moved node at ${moved.x}, ${moved.y}`);
   if (row) expect(row.includes(String(moved.y)), `the moved node's y in the coordinates block (${row})`);
-  if (args.screenshot) {
-    await selectNode(page, "5");
-    await page.screenshot({ path: args.screenshot });
-    console.log("screenshot written to " + args.screenshot);
-  }
   await page.close();
   console.log("ok 開く, move, 保存");
 }
@@ -360,6 +356,11 @@ const PIPES = [
     expectEqual(got.nodes, want.nodes, "the drawn network: every node's heads as the example's");
     expectEqual(got.pipes, want.pipes, "the drawn network: every pipe's diameter and flow as the example's");
     console.log(`ok 新規作成: the example drawn; report ${got.report.equals(want.report) ? "byte-identical" : "differs (loop numbering)"}`);
+  }
+  if (args.screenshot) {
+    await selectNode(page, "5");
+    await page.screenshot({ path: args.screenshot });
+    console.log("screenshot written to " + args.screenshot);
   }
   // 計算開始 from the editor runs the document in the run window.
   expectEqual(await runFromEditor(page), 0, "計算開始 from データ作成 completes");

@@ -19,7 +19,7 @@ const STYLE = [
       "border-width": 2,
       "border-color": "#202020",
       label: "data(label)",
-      "font-size": 12,
+      "font-size": 15,
       "text-valign": "top",
       "text-margin-y": -4,
       "font-family": "IPAGothic, sans-serif",
@@ -41,7 +41,7 @@ const STYLE = [
       width: 3,
       "line-color": "#3a3a3a",
       label: "data(label)",
-      "font-size": 10,
+      "font-size": 13,
       "text-rotation": "autorotate",
       "text-margin-y": -8,
       "font-family": "IPAGothic, sans-serif",
@@ -49,7 +49,7 @@ const STYLE = [
       "text-background-opacity": 0.7,
     },
   },
-  { selector: "node.loop", style: { shape: "ellipse", width: 1, height: 1, "background-opacity": 0, label: "data(label)", "font-size": 13, color: "#1d4f86", "text-valign": "center", events: "no" } },
+  { selector: "node.loop", style: { shape: "ellipse", width: 1, height: 1, "background-opacity": 0, label: "data(label)", "font-size": 16, color: "#1d4f86", "text-valign": "center", events: "no" } },
   { selector: "node.ghost", style: { width: 1, height: 1, "background-opacity": 0, events: "no" } },
   { selector: "edge.ghost", style: { width: 2, "line-style": "dashed", "line-color": "#0a64d8", events: "no" } },
   { selector: ".problem", style: { "border-color": "#d00000", "line-color": "#d00000", color: "#d00000", "border-width": 3 } },
@@ -260,8 +260,17 @@ export class drawing {
     }
     const unreached = doc.nodes.map((_, i) => i).filter((i) => level[i] < 0);
     if (unreached.length) rows.push(unreached);
+    // Each step's nodes in the order of the nodes that reach them, so that
+    // few pipes cross.
     const pos = doc.nodes.map(() => ({ x: 0, y: 0 }));
-    rows.forEach((row, k) => row.forEach((i, m) => (pos[i] = { x: k * step, y: -m * step })));
+    rows.forEach((row, k) => {
+      const key = (i) => {
+        const ys = next[i].filter((j) => level[j] >= 0 && level[j] < k).map((j) => pos[j].y);
+        return ys.length ? ys.reduce((a, b) => a + b, 0) / ys.length : 0;
+      };
+      const keys = new Map(row.map((i) => [i, key(i)]));
+      [...row].sort((a, b) => keys.get(b) - keys.get(a)).forEach((i, m) => (pos[i] = { x: k * step, y: -m * step }));
+    });
     return pos;
   }
 }
