@@ -189,7 +189,7 @@ std::string document_to_json(const data_document& d) {
         if (f && f->name != r.name) kept.set("flows", jv::of_string(f->name));
         if (m && m->name != r.name) kept.set("misc", jv::of_string(m->name));
         if (a && f && a->gh != f->gh) kept.set("attr_gh", jv::of_float(a->gh));
-        if (!kept.members.empty()) n.set("kept", std::move(kept));
+        if (!kept.keys.empty()) n.set("kept", std::move(kept));
         nodes.push(std::move(n));
         for (size_t k = 0; k < 3; ++k) {
             if (r.succ[k].empty() && !(r.diam[k] > 0)) continue;

@@ -35,8 +35,8 @@ std::vector<std::string> data_files() {
 }
 
 json_value& member(json_value& o, const std::string& key) {
-    for (auto& [k, v] : o.members)
-        if (k == key) return v;
+    for (size_t i = 0; i < o.keys.size(); ++i)
+        if (o.keys[i] == key) return o.items[i];
     throw std::out_of_range(key);
 }
 

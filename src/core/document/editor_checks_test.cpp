@@ -28,8 +28,8 @@ const char* const k_base = R"({
  "pipes":[{"a":"1","b":"2","diam":1,"len":300,"type":0}]})";
 
 json_value& at(json_value& o, const std::string& key) {
-    for (auto& [k, v] : o.members)
-        if (k == key) return v;
+    for (size_t i = 0; i < o.keys.size(); ++i)
+        if (o.keys[i] == key) return o.items[i];
     throw std::out_of_range(key);
 }
 
@@ -43,7 +43,7 @@ TEST(EditorChecks, EachUnusableValueIsFoundAtItsPlace) {
         std::string col, node, pipe_a;
     };
     const fault faults[] = {
-        {"a missing price", [](json_value& d) { at(d, "diameters").items[1].members[1].second.items[1].num = 0; },
+        {"a missing price", [](json_value& d) { at(at(d, "diameters").items[1], "prices").items[1].num = 0; },
          "diameters", 1, "prices.1", "", ""},
         {"21 load cases when the diameters are designed",
          [](json_value& d) {

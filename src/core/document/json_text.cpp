@@ -59,8 +59,9 @@ json_value json_value::object() {
 }
 
 json_value& json_value::set(std::string key, json_value v) {
-    members.emplace_back(std::move(key), std::move(v));
-    return members.back().second;
+    keys.push_back(std::move(key));
+    items.push_back(std::move(v));
+    return items.back();
 }
 
 json_value& json_value::push(json_value v) {
@@ -69,8 +70,9 @@ json_value& json_value::push(json_value v) {
 }
 
 const json_value* json_value::find(std::string_view key) const {
-    for (const auto& [name, v] : members)
-        if (name == key) return &v;
+    if (k != kind::object) return nullptr;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return &items[i];
     return nullptr;
 }
 
@@ -160,9 +162,9 @@ private:
             do {
                 blanks();
                 if (at_ >= s_.size() || s_[at_] != '"') fail("expected a member name");
-                std::string key = string_text();
+                v.keys.push_back(string_text());
                 expect(':');
-                v.members.emplace_back(std::move(key), value(depth + 1));
+                v.items.push_back(value(depth + 1));
             } while (take(','));
             expect('}');
         } else if (c == '[') {
@@ -313,11 +315,11 @@ void write_value(std::string& out, const json_value& v) {
         break;
     case json_value::kind::object:
         out += '{';
-        for (size_t i = 0; i < v.members.size(); ++i) {
+        for (size_t i = 0; i < v.keys.size(); ++i) {
             if (i) out += ',';
-            write_string(out, v.members[i].first);
+            write_string(out, v.keys[i]);
             out += ':';
-            write_value(out, v.members[i].second);
+            write_value(out, v.items[i]);
         }
         out += '}';
         break;

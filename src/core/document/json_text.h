@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kanmo {
@@ -18,8 +17,8 @@ struct json_value {
     bool b = false;
     double num = 0;
     std::string text;  // a string's value; a number's digits when written by the core
-    std::vector<json_value> items;                             // array
-    std::vector<std::pair<std::string, json_value>> members;  // object, in order
+    std::vector<json_value> items;  // an array's items; an object's member values
+    std::vector<std::string> keys;  // an object's member names, in the order of `items`
 
     static json_value of_float(float v);
     static json_value of_double(double v);
