@@ -41,7 +41,9 @@ int answer(F&& f) {
     return 1;
 }
 
-std::string_view view(const char* p, int len) { return {p, static_cast<size_t>(len)}; }
+std::string_view view(const char* p, int len) {
+    return {p, static_cast<size_t>(len)};
+}
 
 // The data file of the editor's document; a document with a problem is not
 // written, the first problem is the cause.
@@ -86,5 +88,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_doc_write(const char* json, int len, i
 
 extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_doc_import_inp(const char* bytes, int len, int) {
     using namespace kanmo::web;
-    return answer([&] { return kanmo::imported_json(kanmo::inp_to_network(kanmo::read_inp(view(bytes, len)))); });
+    return answer([&] {
+        return kanmo::imported_json(kanmo::inp_to_network(kanmo::read_inp(view(bytes, len))));
+    });
 }

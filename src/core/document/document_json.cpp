@@ -19,13 +19,15 @@ jv floats(const std::vector<float>& v) {
     return a;
 }
 
-float at_or(const std::vector<float>& v, size_t i) { return i < v.size() ? v[i] : 0.0f; }
+float at_or(const std::vector<float>& v, size_t i) {
+    return i < v.size() ? v[i] : 0.0f;
+}
 
 // ---- the place of a problem of the format ------------------------------------
 
-const char* const cond1_keys[] = {"n_ptype",  "n_diam",        "flow_given", "diam_given",
-                                  "diam_floor", "diam_min",    "show_progress", "print_opt",
-                                  "stmt_opt", "echo_input",    "piping",     "rep_to_file"};
+const char* const cond1_keys[] = {"n_ptype",    "n_diam",     "flow_given",    "diam_given",
+                                  "diam_floor", "diam_min",   "show_progress", "print_opt",
+                                  "stmt_opt",   "echo_input", "piping",        "rep_to_file"};
 const char* const cond2_keys[] = {"conv_tol", "hwl", "lwl", "n_case", "n_misc", "n_press"};
 const char* const demand_keys[] = {"unit_supply", "peak_ratio", "n_pop"};
 
@@ -46,26 +48,46 @@ editor_problem placed(const document_problem& p) {
     };
     auto key = [&](const char* const* keys, int n) { return col >= 0 && col < n ? keys[col] : ""; };
     namespace sn = section_name;
-    if (s == sn::conditions_1) in("cond1", 0, key(cond1_keys, 12));
-    else if (s == sn::conditions_2) in("cond2", 0, key(cond2_keys, 6));
-    else if (s == sn::demand) in("domestic", 0, key(demand_keys, 3));
-    else if (s == sn::population) in("pop_table", row, col == 1 ? "ratio" : col == 0 ? "pop" : "");
+    if (s == sn::conditions_1)
+        in("cond1", 0, key(cond1_keys, 12));
+    else if (s == sn::conditions_2)
+        in("cond2", 0, key(cond2_keys, 6));
+    else if (s == sn::demand)
+        in("domestic", 0, key(demand_keys, 3));
+    else if (s == sn::population)
+        in("pop_table", row, col == 1 ? "ratio" : col == 0 ? "pop" : "");
     else if (s == sn::titles) {
-        if (p.row <= 1) in("title", 0, "title");
-        else in("cases", p.row - 2, "name");
-    } else if (s == sn::ptype_names) in("pipe_types", col, "name");
-    else if (s == sn::ptype_dmin) in("pipe_types", col, "dmin");
-    else if (s == sn::ptype_dmax) in("pipe_types", col, "dmax");
+        if (p.row <= 1)
+            in("title", 0, "title");
+        else
+            in("cases", p.row - 2, "name");
+    } else if (s == sn::ptype_names)
+        in("pipe_types", col, "name");
+    else if (s == sn::ptype_dmin)
+        in("pipe_types", col, "dmin");
+    else if (s == sn::ptype_dmax)
+        in("pipe_types", col, "dmax");
     else if (s == sn::diameters)
-        in("diameters", row, col == 0 ? "diam" : col > 0 ? "prices." + std::to_string(col - 1) : "");
-    else if (s == sn::range_lo) in("diameters", col, "lo");
-    else if (s == sn::range_hi) in("diameters", col, "hi");
-    else if (s == sn::prov_diam) in("cases", col, "prov_diam");
-    else if (s == sn::prov_grad) in("cases", col, "prov_grad");
-    else if (s == sn::misc_categories) in("misc", row, col == 1 ? "unit" : "name");
-    else if (s == sn::pressure_points) in("press", row, col == 1 ? "head" : "node");
-    else if (s == sn::nodes || s == sn::loops) in("pipes", -1, "");
-    else in("nodes", -1, "");
+        in("diameters", row,
+           col == 0  ? "diam"
+           : col > 0 ? "prices." + std::to_string(col - 1)
+                     : "");
+    else if (s == sn::range_lo)
+        in("diameters", col, "lo");
+    else if (s == sn::range_hi)
+        in("diameters", col, "hi");
+    else if (s == sn::prov_diam)
+        in("cases", col, "prov_diam");
+    else if (s == sn::prov_grad)
+        in("cases", col, "prov_grad");
+    else if (s == sn::misc_categories)
+        in("misc", row, col == 1 ? "unit" : "name");
+    else if (s == sn::pressure_points)
+        in("press", row, col == 1 ? "head" : "node");
+    else if (s == sn::nodes || s == sn::loops)
+        in("pipes", -1, "");
+    else
+        in("nodes", -1, "");
     if (p.row == 0) e.row = -1;
     return e;
 }
@@ -254,7 +276,8 @@ editor_document document_from_json(std::string_view json) {
     }
     c.n_case = static_cast<int32_t>(d.case_names.size());
     for (const jv& r : json_list(o, "pipe_types"))
-        d.pipe_types.push_back({json_string(r, "name"), json_float(r, "dmin"), json_float(r, "dmax")});
+        d.pipe_types.push_back(
+            {json_string(r, "name"), json_float(r, "dmin"), json_float(r, "dmax")});
     c.n_ptype = static_cast<int32_t>(d.pipe_types.size());
     for (const jv& r : json_list(o, "diameters")) {
         standard_diameter sd;
@@ -306,7 +329,8 @@ editor_document document_from_json(std::string_view json) {
             a.pop_future = json_float(src, "pop_future");
             a.hydrant_q = json_float(src, "hydrant");
             const jv* agh = kept ? kept->find("attr_gh") : nullptr;
-            a.gh = with_flows && agh && agh->k == jv::kind::number ? static_cast<float>(agh->num) : gh;
+            a.gh =
+                with_flows && agh && agh->k == jv::kind::number ? static_cast<float>(agh->num) : gh;
             a.hydrant_case = json_float(src, "fire_case");
             d.attributes.push_back(std::move(a));
             if (c.n_misc > 0) {

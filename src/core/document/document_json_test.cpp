@@ -27,7 +27,8 @@ std::vector<std::string> data_files() {
         for (const auto& e : fs::recursive_directory_iterator(dir)) {
             std::string ext = e.path().extension().string();
             std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-            if (e.is_regular_file() && (ext == ".dat" || ext.empty())) files.push_back(e.path().string());
+            if (e.is_regular_file() && (ext == ".dat" || ext.empty()))
+                files.push_back(e.path().string());
         }
     }
     std::sort(files.begin() + 1, files.end());
@@ -89,7 +90,8 @@ TEST(DocumentJson, TheExampleHasNoProblemsAndAMovedNodeKeepsItsTables) {
     ASSERT_TRUE(e.problems.empty()) << e.problems[0].text;
     EXPECT_EQ(e.doc.nodes, doc.nodes);
     EXPECT_EQ(e.doc.loops, doc.loops);
-    const data_document again = read_document("KGA.DAT", write_document(e.doc, document_encoding::cp932));
+    const data_document again =
+        read_document("KGA.DAT", write_document(e.doc, document_encoding::cp932));
     const auto five = std::find_if(again.coordinates.begin(), again.coordinates.end(),
                                    [](const placed_node& p) { return p.name == "5"; });
     ASSERT_NE(five, again.coordinates.end());

@@ -23,7 +23,9 @@ struct problems {
     void table(const char* table, std::string text) { cell(table, -1, "", std::move(text)); }
 };
 
-std::string num_text(float v) { return float_text(v); }
+std::string num_text(float v) {
+    return float_text(v);
+}
 
 }  // namespace
 
@@ -41,19 +43,23 @@ std::vector<editor_problem> table_problems(const json_value& doc) {
     const auto& cases = json_list(doc, "cases");
     if (cases.empty()) out.table("cases", "ケースがありません: 平常時のケースを入れてください");
     if (designed && cases.size() > static_cast<size_t>(k_max_design_cases))
-        out.table("cases", "ケースが " + std::to_string(cases.size()) + " あります: 口径を計算で決めるときは " +
+        out.table("cases", "ケースが " + std::to_string(cases.size()) +
+                               " あります: 口径を計算で決めるときは " +
                                std::to_string(k_max_design_cases) + " までです");
     for (size_t i = 0; i < cases.size(); ++i) {
         const int r = static_cast<int>(i);
         if (!designed) break;
-        if (!(json_float(cases[i], "prov_diam") > 0)) out.cell("cases", r, "prov_diam", "仮口径がありません");
-        if (!(json_float(cases[i], "prov_grad") > 0)) out.cell("cases", r, "prov_grad", "仮動水勾配がありません");
+        if (!(json_float(cases[i], "prov_diam") > 0))
+            out.cell("cases", r, "prov_diam", "仮口径がありません");
+        if (!(json_float(cases[i], "prov_grad") > 0))
+            out.cell("cases", r, "prov_grad", "仮動水勾配がありません");
     }
 
     const auto& types = json_list(doc, "pipe_types");
     for (size_t i = 0; i < types.size(); ++i) {
         const int r = static_cast<int>(i);
-        if (json_string(types[i], "name").empty()) out.cell("pipe_types", r, "name", "管種名がありません");
+        if (json_string(types[i], "name").empty())
+            out.cell("pipe_types", r, "name", "管種名がありません");
         if (json_float(types[i], "dmin") > json_float(types[i], "dmax"))
             out.cell("pipe_types", r, "dmax", "最大口径が最小口径より小さくなっています");
     }
@@ -68,9 +74,10 @@ std::vector<editor_problem> table_problems(const json_value& doc) {
         for (size_t k = 0; k < prices.size() && k <= types.size(); ++k) {
             if (prices[k] > 0) continue;
             const std::string col = "prices." + std::to_string(k);
-            const std::string type = k == 0 ? std::string("管種なし") : json_string(types[k - 1], "name");
-            out.list.push_back({"口径 " + num_text(d) + " mm の単価（" + type + "）がありません", "", "", "",
-                                "diameters", r, col});
+            const std::string type =
+                k == 0 ? std::string("管種なし") : json_string(types[k - 1], "name");
+            out.list.push_back({"口径 " + num_text(d) + " mm の単価（" + type + "）がありません",
+                                "", "", "", "diameters", r, col});
         }
         if (designed && json_float(diams[i], "lo") > json_float(diams[i], "hi"))
             out.cell("diameters", r, "hi", "口径範囲の上限が下限より小さくなっています");
@@ -80,7 +87,8 @@ std::vector<editor_problem> table_problems(const json_value& doc) {
         const auto& pop = json_list(doc, "pop_table");
         for (size_t i = 1; i < pop.size(); ++i)
             if (json_float(pop[i], "pop") < json_float(pop[i - 1], "pop"))
-                out.cell("pop_table", static_cast<int>(i), "pop", "人口が前の行より少なくなっています");
+                out.cell("pop_table", static_cast<int>(i), "pop",
+                         "人口が前の行より少なくなっています");
         const auto& misc = json_list(doc, "misc");
         for (size_t i = 0; i < misc.size(); ++i)
             if (json_string(misc[i], "name").empty())
@@ -94,7 +102,8 @@ std::vector<editor_problem> table_problems(const json_value& doc) {
         const float fire = json_float(n, "fire_case");
         if (flow_given != 1 && fire != 0 && (fire < 1 || fire > static_cast<float>(cases.size()))) {
             editor_problem p;
-            p.text = "消火ケース " + num_text(fire) + " はありません（ケースは " + std::to_string(cases.size()) + " まで）";
+            p.text = "消火ケース " + num_text(fire) + " はありません（ケースは " +
+                     std::to_string(cases.size()) + " まで）";
             p.node = name;
             p.col = "fire_case";
             out.list.push_back(std::move(p));

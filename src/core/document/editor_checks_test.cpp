@@ -43,7 +43,8 @@ TEST(EditorChecks, EachUnusableValueIsFoundAtItsPlace) {
         std::string col, node, pipe_a;
     };
     const fault faults[] = {
-        {"a missing price", [](json_value& d) { at(at(d, "diameters").items[1], "prices").items[1].num = 0; },
+        {"a missing price",
+         [](json_value& d) { at(at(d, "diameters").items[1], "prices").items[1].num = 0; },
          "diameters", 1, "prices.1", "", ""},
         {"21 load cases when the diameters are designed",
          [](json_value& d) {
@@ -51,21 +52,28 @@ TEST(EditorChecks, EachUnusableValueIsFoundAtItsPlace) {
              while (c.size() < 21) c.push_back(c[0]);
          },
          "cases", -1, "", "", ""},
-        {"no provisional gradient", [](json_value& d) { at(at(d, "cases").items[0], "prov_grad").num = 0; },
-         "cases", 0, "prov_grad", "", ""},
-        {"a diameter range upside down", [](json_value& d) { at(at(d, "diameters").items[0], "hi").num = -1; },
-         "diameters", 0, "hi", "", ""},
-        {"a pipe type's range upside down", [](json_value& d) { at(at(d, "pipe_types").items[0], "dmax").num = -1; },
-         "pipe_types", 0, "dmax", "", ""},
-        {"a population table out of order", [](json_value& d) { at(at(d, "pop_table").items[1], "pop").num = -5; },
-         "pop_table", 1, "pop", "", ""},
+        {"no provisional gradient",
+         [](json_value& d) { at(at(d, "cases").items[0], "prov_grad").num = 0; }, "cases", 0,
+         "prov_grad", "", ""},
+        {"a diameter range upside down",
+         [](json_value& d) { at(at(d, "diameters").items[0], "hi").num = -1; }, "diameters", 0,
+         "hi", "", ""},
+        {"a pipe type's range upside down",
+         [](json_value& d) { at(at(d, "pipe_types").items[0], "dmax").num = -1; }, "pipe_types", 0,
+         "dmax", "", ""},
+        {"a population table out of order",
+         [](json_value& d) { at(at(d, "pop_table").items[1], "pop").num = -5; }, "pop_table", 1,
+         "pop", "", ""},
         {"a pressure-change point at no node",
-         [](json_value& d) { at(at(d, "press").items[0], "node").text = "9"; }, "press", 0, "node", "", ""},
-        {"HWL below LWL", [](json_value& d) { at(at(d, "cond2"), "hwl").num = 10; }, "cond2", 0, "hwl", "", ""},
+         [](json_value& d) { at(at(d, "press").items[0], "node").text = "9"; }, "press", 0, "node",
+         "", ""},
+        {"HWL below LWL", [](json_value& d) { at(at(d, "cond2"), "hwl").num = 10; }, "cond2", 0,
+         "hwl", "", ""},
         {"a hydrant in a case that is not there",
-         [](json_value& d) { at(at(d, "nodes").items[1], "fire_case").num = 2; }, "", -1, "fire_case", "2", ""},
-        {"a pipe type that is not there", [](json_value& d) { at(at(d, "pipes").items[0], "type").num = 2; },
-         "", -1, "", "", "1"},
+         [](json_value& d) { at(at(d, "nodes").items[1], "fire_case").num = 2; }, "", -1,
+         "fire_case", "2", ""},
+        {"a pipe type that is not there",
+         [](json_value& d) { at(at(d, "pipes").items[0], "type").num = 2; }, "", -1, "", "", "1"},
     };
     for (const auto& f : faults) {
         json_value d = parse_json(k_base);

@@ -64,7 +64,9 @@ std::pair<std::string, std::string> pair_of(const std::string& a, const std::str
     return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
-bool is_slot(const node_table_row& r, size_t k) { return !r.succ[k].empty() || r.diam[k] > 0; }
+bool is_slot(const node_table_row& r, size_t k) {
+    return !r.succ[k].empty() || r.diam[k] > 0;
+}
 
 // The faults of the network's shape that the format cannot hold, each at its
 // place: names, pipes, and every node reached from the supply.
@@ -95,14 +97,19 @@ std::vector<editor_problem> shape_problems(const editor_network& n) {
         return out;
     }
     if (nodes.size() > 400)
-        at_table("nodes", "節点が " + std::to_string(nodes.size()) + " 個あります: 節点表に入るのは 400 個までです");
+        at_table("nodes", "節点が " + std::to_string(nodes.size()) +
+                              " 個あります: 節点表に入るのは 400 個までです");
     std::map<std::string, size_t> index;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const std::string& name = nodes[i].name;
-        if (name.empty()) at_node(name, "節点名がありません");
-        else if (name == "E") at_node(name, "節点名 E は使えません: 節点表と管網の終わりの印と同じです");
-        else if (name == "*") at_node(name, "節点名 * は使えません: 区切りの印と同じです");
-        if (!index.emplace(name, i).second) at_node(name, "節点名「" + name + "」が二つ以上あります");
+        if (name.empty())
+            at_node(name, "節点名がありません");
+        else if (name == "E")
+            at_node(name, "節点名 E は使えません: 節点表と管網の終わりの印と同じです");
+        else if (name == "*")
+            at_node(name, "節点名 * は使えません: 区切りの印と同じです");
+        if (!index.emplace(name, i).second)
+            at_node(name, "節点名「" + name + "」が二つ以上あります");
     }
     std::set<std::pair<std::string, std::string>> seen;
     std::vector<std::vector<size_t>> adj(nodes.size());
@@ -162,7 +169,8 @@ std::string node_named_in(const std::string& cause, const editor_network& n) {
 bool keep_tables(const jv& tables, editor_network& n) {
     std::vector<node_table_row> rows;
     for (const jv& r : json_list(tables, "rows")) rows.push_back(row_of(r));
-    if (rows.size() != n.nodes.size() || rows.empty() || rows[0].name != n.nodes[0].name) return false;
+    if (rows.size() != n.nodes.size() || rows.empty() || rows[0].name != n.nodes[0].name)
+        return false;
     std::set<std::string> names;
     for (const auto& node : n.nodes) names.insert(node.name);
     std::map<std::pair<std::string, std::string>, const plain_pipe*> by_pair;
@@ -231,7 +239,8 @@ std::string json_string(const jv& o, std::string_view key) {
 std::vector<float> json_floats(const jv& o, std::string_view key) {
     std::vector<float> out;
     for (const jv& v : json_list(o, key)) {
-        if (v.k != jv::kind::number) bad("\"" + std::string(key) + "\" holds something other than a number");
+        if (v.k != jv::kind::number)
+            bad("\"" + std::string(key) + "\" holds something other than a number");
         out.push_back(static_cast<float>(v.num));
     }
     return out;
@@ -325,9 +334,9 @@ std::string imported_json(const imported_network& imp) {
     // Flows given per node, diameters given as imported; the report to the
     // file, the input not echoed.
     const std::pair<const char*, int> cond1[] = {
-        {"flow_given", 1}, {"diam_given", 1},   {"diam_floor", 50}, {"diam_min", 0},
-        {"show_progress", 0}, {"print_opt", 3}, {"stmt_opt", 0},    {"echo_input", 0},
-        {"piping", 0},     {"rep_to_file", 1}};
+        {"flow_given", 1},    {"diam_given", 1}, {"diam_floor", 50}, {"diam_min", 0},
+        {"show_progress", 0}, {"print_opt", 3},  {"stmt_opt", 0},    {"echo_input", 0},
+        {"piping", 0},        {"rep_to_file", 1}};
     for (const auto& [k, v] : cond1) c1.set(k, jv::of_int(v));
     d.set("cond1", std::move(c1));
     jv c2 = jv::object();
@@ -350,7 +359,7 @@ std::string imported_json(const imported_network& imp) {
     d.set("pipe_types", jv::array());
     // The standard diameters and unit prices of a pipe without a type, as
     // the example has them.
-    const float diams[][2] = {{50, 20000}, {75, 25000},  {100, 30000},
+    const float diams[][2] = {{50, 20000},  {75, 25000},  {100, 30000},
                               {150, 38000}, {200, 47000}, {250, 58000}};
     jv ds = jv::array();
     for (const auto& [dm, price] : diams) {

@@ -28,7 +28,8 @@ std::string doc_text(const std::vector<std::string>& nodes, const std::vector<st
             x = nodes[i].substr(at + 1, comma - at - 1);
             y = nodes[i].substr(comma + 1);
         }
-        s += (i ? "," : "") + std::string(R"({"name":")") + name + R"(","x":)" + x + R"(,"y":)" + y + "}";
+        s += (i ? "," : "") + std::string(R"({"name":")") + name + R"(","x":)" + x + R"(,"y":)" +
+             y + "}";
     }
     s += R"(],"pipes":[)";
     for (size_t i = 0; i < pipes.size(); ++i) {
@@ -39,7 +40,9 @@ std::string doc_text(const std::vector<std::string>& nodes, const std::vector<st
     return s + R"(],"tables":)" + tables + "}";
 }
 
-editor_network read(const std::string& text) { return read_editor_network(parse_json(text)); }
+editor_network read(const std::string& text) {
+    return read_editor_network(parse_json(text));
+}
 
 TEST(EditorNetwork, FaultsOfTheShapeAreFoundAtTheirPlace) {
     struct fault {
@@ -57,7 +60,10 @@ TEST(EditorNetwork, FaultsOfTheShapeAreFoundAtTheirPlace) {
         {"seven pipes at one node",
          {"S", "H", "1", "2", "3", "4", "5", "6"},
          {"S-H", "H-1", "H-2", "H-3", "H-4", "H-5", "H-6"},
-         "H", "", "", ""},
+         "H",
+         "",
+         "",
+         ""},
         {"no pipes", {"S"}, {}, "", "", "", "pipes"},
         {"no nodes", {}, {}, "", "", "", "nodes"},
         // Found by the derivation, at the node its cause names ("*": one of
@@ -65,15 +71,20 @@ TEST(EditorNetwork, FaultsOfTheShapeAreFoundAtTheirPlace) {
         {"four pipes into one node",
          {"S", "A", "B", "C", "D", "F"},
          {"S-A", "S-B", "A-C", "A-D", "A-F", "B-C", "B-D", "B-F", "C-D", "C-F", "D-F"},
-         "*", "", "", ""},
+         "*",
+         "",
+         "",
+         ""},
     };
     for (const auto& f : faults) {
         const editor_network n = read(doc_text(f.nodes, f.pipes));
         EXPECT_FALSE(n.complete) << f.what;
         ASSERT_FALSE(n.problems.empty()) << f.what;
         const editor_problem& p = n.problems.front();
-        if (f.node == "*") EXPECT_FALSE(p.node.empty()) << f.what << ": " << p.text;
-        else EXPECT_EQ(p.node, f.node) << f.what << ": " << p.text;
+        if (f.node == "*")
+            EXPECT_FALSE(p.node.empty()) << f.what << ": " << p.text;
+        else
+            EXPECT_EQ(p.node, f.node) << f.what << ": " << p.text;
         EXPECT_EQ(p.pipe_a, f.pipe_a) << f.what << ": " << p.text;
         EXPECT_EQ(p.pipe_b, f.pipe_b) << f.what << ": " << p.text;
         EXPECT_EQ(p.table, f.table) << f.what << ": " << p.text;

@@ -194,8 +194,9 @@ private:
 
     std::string number_text() {
         const size_t start = at_;
-        while (at_ < s_.size() && (std::string_view("+-.eE").find(s_[at_]) != std::string_view::npos ||
-                                   (s_[at_] >= '0' && s_[at_] <= '9')))
+        while (at_ < s_.size() &&
+               (std::string_view("+-.eE").find(s_[at_]) != std::string_view::npos ||
+                (s_[at_] >= '0' && s_[at_] <= '9')))
             ++at_;
         if (at_ == start) fail(std::string("unexpected character '") + s_[at_] + "'");
         return std::string(s_.substr(start, at_ - start));
@@ -207,10 +208,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char h = s_[at_++];
             u <<= 4;
-            if (h >= '0' && h <= '9') u |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') u |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') u |= static_cast<unsigned>(h - 'A' + 10);
-            else fail("a \\u escape needs four hex digits");
+            if (h >= '0' && h <= '9')
+                u |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                u |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                u |= static_cast<unsigned>(h - 'A' + 10);
+            else
+                fail("a \\u escape needs four hex digits");
         }
         return u;
     }
@@ -248,28 +253,45 @@ private:
             if (at_ >= s_.size()) fail("a string is not closed");
             const char e = s_[at_++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                unsigned cp = hex4();
-                if (cp >= 0xD800 && cp < 0xDC00 && s_.substr(at_, 2) == "\\u") {
-                    at_ += 2;
-                    const unsigned lo = hex4();
-                    if (lo < 0xDC00 || lo >= 0xE000) fail("a lone surrogate in a \\u escape");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                } else if (cp >= 0xD800 && cp < 0xE000) {
-                    fail("a lone surrogate in a \\u escape");
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    unsigned cp = hex4();
+                    if (cp >= 0xD800 && cp < 0xDC00 && s_.substr(at_, 2) == "\\u") {
+                        at_ += 2;
+                        const unsigned lo = hex4();
+                        if (lo < 0xDC00 || lo >= 0xE000) fail("a lone surrogate in a \\u escape");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    } else if (cp >= 0xD800 && cp < 0xE000) {
+                        fail("a lone surrogate in a \\u escape");
+                    }
+                    put_utf8(out, cp);
+                    break;
                 }
-                put_utf8(out, cp);
-                break;
-            }
-            default: fail(std::string("unknown escape \\") + e);
+                default:
+                    fail(std::string("unknown escape \\") + e);
             }
         }
     }
@@ -279,19 +301,29 @@ void write_string(std::string& out, const std::string& s) {
     out += '"';
     for (const char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+                    out += buf;
+                } else {
+                    out += c;
+                }
         }
     }
     out += '"';
@@ -299,36 +331,44 @@ void write_string(std::string& out, const std::string& s) {
 
 void write_value(std::string& out, const json_value& v) {
     switch (v.k) {
-    case json_value::kind::null: out += "null"; break;
-    case json_value::kind::boolean: out += v.b ? "true" : "false"; break;
-    case json_value::kind::number:
-        out += v.text.empty() ? float_text(static_cast<float>(v.num)) : v.text;
-        break;
-    case json_value::kind::string: write_string(out, v.text); break;
-    case json_value::kind::array:
-        out += '[';
-        for (size_t i = 0; i < v.items.size(); ++i) {
-            if (i) out += ',';
-            write_value(out, v.items[i]);
-        }
-        out += ']';
-        break;
-    case json_value::kind::object:
-        out += '{';
-        for (size_t i = 0; i < v.keys.size(); ++i) {
-            if (i) out += ',';
-            write_string(out, v.keys[i]);
-            out += ':';
-            write_value(out, v.items[i]);
-        }
-        out += '}';
-        break;
+        case json_value::kind::null:
+            out += "null";
+            break;
+        case json_value::kind::boolean:
+            out += v.b ? "true" : "false";
+            break;
+        case json_value::kind::number:
+            out += v.text.empty() ? float_text(static_cast<float>(v.num)) : v.text;
+            break;
+        case json_value::kind::string:
+            write_string(out, v.text);
+            break;
+        case json_value::kind::array:
+            out += '[';
+            for (size_t i = 0; i < v.items.size(); ++i) {
+                if (i) out += ',';
+                write_value(out, v.items[i]);
+            }
+            out += ']';
+            break;
+        case json_value::kind::object:
+            out += '{';
+            for (size_t i = 0; i < v.keys.size(); ++i) {
+                if (i) out += ',';
+                write_string(out, v.keys[i]);
+                out += ':';
+                write_value(out, v.items[i]);
+            }
+            out += '}';
+            break;
     }
 }
 
 }  // namespace
 
-json_value parse_json(std::string_view text) { return json_reader(text).document(); }
+json_value parse_json(std::string_view text) {
+    return json_reader(text).document();
+}
 
 std::string write_json(const json_value& v) {
     std::string out;

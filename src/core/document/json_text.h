@@ -16,7 +16,7 @@ struct json_value {
     kind k = kind::null;
     bool b = false;
     double num = 0;
-    std::string text;  // a string's value; a number's digits when written by the core
+    std::string text;               // a string's value; a number's digits when written by the core
     std::vector<json_value> items;  // an array's items; an object's member values
     std::vector<std::string> keys;  // an object's member names, in the order of `items`
 

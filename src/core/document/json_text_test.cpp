@@ -70,7 +70,7 @@ TEST(JsonText, FloatsComeBackAsTheSameFloatInFewDigits) {
     const struct {
         float v;
         const char* text;
-    } cases[] = {{0.001f, "0.001"}, {65.0f, "65"}, {-40.0f, "-40"}, {1.8f, "1.8"},
+    } cases[] = {{0.001f, "0.001"},    {65.0f, "65"},    {-40.0f, "-40"}, {1.8f, "1.8"},
                  {0.1f + 0.2f, "0.3"}, {1e-7f, "1e-07"}, {3e9f, "3e+09"}, {58.9f, "58.9"}};
     for (const auto& c : cases) EXPECT_EQ(float_text(c.v), c.text);
     // Every float of a wide sweep reads back to itself.
