@@ -21,6 +21,7 @@
 #include "data/die_error.h"
 #include "data/run_state.h"
 #include "export/network_picture.h"
+#include "input/optional_blocks.h"
 #include "output/cp932.h"
 
 // ---- the page's side (src/web/page/kanmo.js, reached as Module.ui) ---------
@@ -151,6 +152,18 @@ std::string last_cause;
 std::unique_ptr<picture_capture> pictures;
 std::vector<int> picture_cases;
 std::string picture_text;
+// The nodes' places from the data file's coordinates block, when it has one:
+// the picture puts the nodes there.
+std::unique_ptr<node_coordinates> picture_places;
+
+std::unique_ptr<node_coordinates> places_of(const run_state& st) {
+    const named_block* b = find_block(st.blocks, k_coordinates_key);
+    if (!b) return nullptr;
+    auto c = std::make_unique<node_coordinates>();
+    for (const block_row& r : b->rows)
+        if (r.values.size() >= 2) c->at[r.name] = layout_point{r.values[0], r.values[1]};
+    return c;
+}
 
 }  // namespace
 
@@ -175,8 +188,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_run(const char* name, const char* byte
     run_state st(plat, std::move(opt));
     const run_outcome r = run_calc(st);
     web::last_cause = r.cause;
-    if (r.status == run_status::completed) web::picture_cases = web::pictures->cases();
-    else web::pictures.reset();
+    web::picture_places.reset();
+    if (r.status == run_status::completed) {
+        web::picture_cases = web::pictures->cases();
+        web::picture_places = web::places_of(st);
+    } else {
+        web::pictures.reset();
+    }
     return static_cast<int>(r.status);
 }
 
@@ -197,10 +215,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_picture_case(int i) {
 }
 
 // The network picture of load case n of the last completed run, as SVG text
-// (UTF-8; the same bytes as kanmo-cli --svg with --svg-case n); empty when
-// the run has no such case.  Valid until the next call or run.
+// (UTF-8; the same bytes as kanmo-cli --svg with --svg-case n, and with the
+// nodes where the file's coordinates block puts them); empty when the run
+// has no such case.  Valid until the next call or run.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kanmo_picture_svg(int n) {
     using namespace kanmo::web;
-    picture_text = pictures ? kanmo::network_picture_svg(*pictures, n) : std::string();
+    picture_text = pictures ? kanmo::network_picture_svg(*pictures, n, picture_places.get()) : std::string();
     return picture_text.c_str();
 }

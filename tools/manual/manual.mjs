@@ -9,6 +9,7 @@ export const jaDir = path.join(root, "docs/ja");
 // The chapters of the manual, in reading order.
 export const chapters = [
   "index.md",
+  "editor.md",
   "data-file.md",
   "calculation.md",
   "output.md",

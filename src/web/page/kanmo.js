@@ -584,6 +584,34 @@
   }
   onItem("emenu_start", startRun);
 
+  // ---- the two views: the run window and データ作成 ---------------------------------
+
+  const editorRoot = $("editor");
+  function showView(editor) {
+    if (running) return;
+    closeMenus();
+    $("body").hidden = editor;
+    editorRoot.hidden = !editor;
+    $("view-run").setAttribute("aria-selected", String(!editor));
+    $("view-editor").setAttribute("aria-selected", String(editor));
+    document.body.dataset.view = editor ? "editor" : "run";
+  }
+  $("view-run").addEventListener("click", () => showView(false));
+  $("view-editor").addEventListener("click", () => showView(true));
+
+  // The editor's side of the page: the module, and a run of the document
+  // being edited, as a data file of its written bytes, in the run window.
+  window.kanmoPage = {
+    ready: ready.then(() => kanmo),
+    runBytes(name, bytes) {
+      if (running) return;
+      dataFile = new File([bytes], name);
+      label1.textContent = "実行状況        " + name;
+      showView(false);
+      startRun();
+    },
+  };
+
   // "管路網終了": the program ends.  A page cannot always close its own tab;
   // then it starts afresh, as the program would on its next start.
   onItem("fmenu_exit", () => {

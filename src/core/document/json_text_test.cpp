@@ -1,0 +1,90 @@
+// JSON text between the web page's editor and the core: values read as
+// written, numbers that come back as the same float, faults named by place.
+#include "document/json_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/die_error.h"
+
+namespace kanmo {
+namespace {
+
+TEST(JsonText, ReadsAndWritesBackEveryKindOfValue) {
+    const std::string text =
+        R"({"a":[1,-2.5,1e3,true,false,null],"名前":"配水池 \"1\"","o":{},"e":[]})";
+    const json_value v = parse_json(text);
+    ASSERT_EQ(v.k, json_value::kind::object);
+    const json_value* a = v.find("a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->items.size(), 6u);
+    EXPECT_EQ(a->items[1].num, -2.5);
+    EXPECT_EQ(a->items[2].num, 1000);
+    EXPECT_TRUE(a->items[3].b);
+    EXPECT_EQ(a->items[5].k, json_value::kind::null);
+    EXPECT_EQ(v.find("名前")->text, "配水池 \"1\"");
+    EXPECT_EQ(v.find("missing"), nullptr);
+    // Numbers read from text are written back as they were given.
+    EXPECT_EQ(write_json(v), text);
+}
+
+TEST(JsonText, EscapesAndSurrogatePairsBecomeUtf8) {
+    EXPECT_EQ(parse_json(R"("\u7bc0\u70b9 \ud842\udfb7 \n\t\/")").text, "節点 𠮷 \n\t/");
+    EXPECT_EQ(write_json(json_value::of_string("a\"b\\c\n\x01")), R"("a\"b\\c\n\u0001")");
+}
+
+TEST(JsonText, FaultsAreNamedByTheirPlace) {
+    struct bad_case {
+        const char* text;
+        const char* cause;
+    };
+    const bad_case cases[] = {
+        {"", "character 1: the text ends where a value is expected"},
+        {"{\"a\" 1}", "character 6: expected ':'"},
+        {"[1,2", "character 5: expected ']'"},
+        {"[1] x", "character 5: text after the end of the value"},
+        {"\"abc", "a string is not closed"},
+        {"[1.2.3]", "expected a value, found \"1.2.3\""},
+        {"[1O0]", "character 3: expected ']'"},
+        {"{1:2}", "expected a member name"},
+        {"\"\\ud800\"", "a lone surrogate"},
+        {"\"\\x\"", "unknown escape \\x"},
+        {"[1e999]", "expected a value"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_json(c.text);
+            ADD_FAILURE() << c.text << ": read without a fault";
+        } catch (const die_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos)
+                << c.text << ": " << e.what();
+        }
+    }
+    // Deep nesting ends with a cause, not with the end of the stack.
+    EXPECT_THROW(parse_json(std::string(100000, '[')), die_error);
+}
+
+TEST(JsonText, FloatsComeBackAsTheSameFloatInFewDigits) {
+    const struct {
+        float v;
+        const char* text;
+    } cases[] = {{0.001f, "0.001"},    {65.0f, "65"},    {-40.0f, "-40"}, {1.8f, "1.8"},
+                 {0.1f + 0.2f, "0.3"}, {1e-7f, "1e-07"}, {3e9f, "3e+09"}, {58.9f, "58.9"}};
+    for (const auto& c : cases) EXPECT_EQ(float_text(c.v), c.text);
+    // Every float of a wide sweep reads back to itself.
+    for (float v = 1e-6f; v < 1e7f; v *= 1.0173f) {
+        for (const float w : {v, -v, v * 3.3333f}) {
+            const json_value back = parse_json(float_text(w));
+            EXPECT_EQ(static_cast<float>(back.num), w) << float_text(w);
+        }
+    }
+    // Doubles (the places of the nodes) likewise, in at most 17 digits.
+    for (const double v : {0.1, 1.0 / 3, -123456.789, 6.02e23, 1e-300})
+        EXPECT_EQ(parse_json(double_text(v)).num, v) << double_text(v);
+    EXPECT_EQ(double_text(0.1), "0.1");
+}
+
+}  // namespace
+}  // namespace kanmo
