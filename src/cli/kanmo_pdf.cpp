@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
                     more = false;
                     break;
                 case kanmo::pdf_pages::record::bad:
-                    throw kanmo::die_error(std::string("the report pages in ") + argv[1] +
-                                           " are damaged");
+                    throw kanmo::die_error(kanmo::cause_id::pdf_pages_damaged, {argv[1]});
                 }
             }
             dev->close();

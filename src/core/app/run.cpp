@@ -8,9 +8,11 @@
 
 namespace kanmo {
 
-void skip_to_mark(run_state& st) {
-    while (st.in.read_text("a section marker \"*\"") != "*") {
+void skip_to_mark(run_state& st, section s, int fields) {
+    st.in.begin_section(s);
+    while (st.in.read_text(item::marker) != "*") {
     }
+    st.in.begin_record(fields);
 }
 
 // The tables every later stage shares, created anew and empty, in this order.
@@ -36,11 +38,9 @@ void create_shared_tables(run_state& st) {
 
 namespace {
 
-// Where the run is, for the cause of a failure: the stage, and whether it
-// reads the data file (then the last field read says where the file went
-// wrong).
+// Where the run is, for the cause of a failure: whether a stage reads the
+// data file (then the last field read says where the file went wrong).
 struct run_point {
-    const char* stage = "starting the run";
     bool reading = false;
 };
 
@@ -53,20 +53,16 @@ void run_stages(run_state& st, run_point& at) {
     mesout_blank(st);
     mesout_line(st, "                          計算開始時間  ＝  " + st.plat.time_text());
     mesout_blank(st);
-    at.stage = "";  // the cause names the data file itself
     if (st.opt.data_bytes)
         st.in.open_bytes(st.data_file, *st.opt.data_bytes);
     else
         st.in.open(st.data_file);
-    at.stage = "starting the run";
     ask_continue(st);
     st.start_time = st.plat.time_text();
     st.plat.yield_events();
 
-    auto stage = [&](const char* name, bool reading) {
-        at.stage = name;
-        at.reading = reading;
-    };
+    // The stage about to run, by its name, and whether it reads the file.
+    auto stage = [&](const char*, bool reading) { at.reading = reading; };
     stage("calculation conditions", true);
     read_conditions_1(st);
     stage("opening the report sink", false);
@@ -103,17 +99,16 @@ void run_stages(run_state& st, run_point& at) {
     finish_run(st);
 }
 
-// The cause as the batch runner prints it.  Data-file errors already name
-// the file, line and field; any other failure is prefixed with the stage,
-// and while a stage reads the file the last field read is added.
-std::string located(const run_state& st, const run_point& at, const std::string& cause) {
+// The cause as every front end shows it.  Data-file errors already name the
+// file and line; a failure while a stage reads the file (a count too large
+// for its table, a loop list too long) gets the line of the last field
+// read, which is where the file went wrong.
+std::string located(const run_state& st, const run_point& at, const std::string& text) {
     const std::string& file = st.in.name();
-    if (!file.empty() && cause.compare(0, file.size() + 1, file + ":") == 0) return cause;
-    std::string s = *at.stage ? std::string(at.stage) + ": " + cause : cause;
+    if (!file.empty() && text.compare(0, file.size() + 1, file + ":") == 0) return text;
     if (at.reading && st.in.is_open() && st.in.line() > 0)
-        s += " (after " + file + ":" + std::to_string(st.in.line()) + ": field " +
-             std::to_string(st.in.field()) + ")";
-    return s;
+        return file + ":" + std::to_string(st.in.line()) + ": " + text;
+    return text;
 }
 
 }  // namespace
@@ -130,12 +125,12 @@ run_outcome run_calc(run_state& st) {
         out.cause = located(st, at, e.cause());
     } catch (const std::bad_alloc&) {
         out.status = run_status::failed;
-        out.cause = located(st, at, "out of memory");
+        out.cause = located(st, at, cause_text(cause_id::out_of_memory));
     } catch (const std::exception&) {
         // A library failure carries a developer's text: the user gets the
-        // stage instead.
+        // place instead.
         out.status = run_status::failed;
-        out.cause = located(st, at, "the run failed unexpectedly");
+        out.cause = located(st, at, cause_text(cause_id::unexpected));
     }
     if (out.status == run_status::failed) {
         // Closing the report sink after the failure may fail as well; its
@@ -143,7 +138,7 @@ run_outcome run_calc(run_state& st) {
         try {
             die_error_end(st);
         } catch (const die_error& e) {
-            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "; " + e.cause();
+            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "　" + e.cause();
         }
     }
     st.in.close();

@@ -58,9 +58,9 @@ std::optional<node_data> node_data_of(const run_state& st, long long k) {
 }
 
 std::string node_data_row(const node_data& d) {
-    return pad_text(5, d.name) + blanks(3) + fmt_right("####0.##0", d.head) + blanks(3) +
-           fmt_right("####0.##0", d.ground) + blanks(3) + fmt_right("####0.##0", d.effective) +
-           blanks(3) + fmt_right("#####0.##0", d.pressure);
+    return pad_text(5, d.name) + blanks(3) + fit("####0.##0", d.head) + blanks(3) +
+           fit("####0.##0", d.ground) + blanks(3) + fit("####0.##0", d.effective) +
+           blanks(3) + fit("#####0.##0", d.pressure);
 }
 
 void report_nodes(run_state& st) {
