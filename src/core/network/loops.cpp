@@ -96,6 +96,9 @@ bool pipe_exists_scan(const run_state& st, const std::string& from, const std::s
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
         const long long slots = upto(st.node_out(i));
+        if (slots > 3)
+            throw die_error(cause_id::out_count_over_3,
+                            {st.node_label(i), num_text(st.node_out(i))});
         for (long long m = 1; m <= slots; ++m) {
             if (st.node_label(i) == from && st.succ_name(i, m) == to) return true;
             if (st.succ_name(i, m) == from && st.node_label(i) == to) return true;

@@ -39,6 +39,9 @@ struct column_number {
 column_number fit(std::string_view pattern, double value);
 column_number fit(std::string_view pattern, float value);
 column_number fit(std::string_view pattern, long long value);
+inline column_number fit(std::string_view pattern, int value) {
+    return fit(pattern, static_cast<long long>(value));
+}
 std::string operator+(std::string row, const column_number& n);
 std::string operator+(const column_number& n, std::string_view rest);
 
