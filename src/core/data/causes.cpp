@@ -34,10 +34,18 @@ constexpr quantity k_quantities[] = {
 
 }  // namespace
 
-const char* cause_template(cause_id c) { return k_causes[static_cast<int>(c)]; }
-const char* section_name(section s) { return k_sections[static_cast<int>(s)]; }
-const char* item_name(item i) { return k_items[static_cast<int>(i)]; }
-const char* count_name(data_count c) { return k_counts[static_cast<int>(c)]; }
+const char* cause_template(cause_id c) {
+    return k_causes[static_cast<int>(c)];
+}
+const char* section_name(section s) {
+    return k_sections[static_cast<int>(s)];
+}
+const char* item_name(item i) {
+    return k_items[static_cast<int>(i)];
+}
+const char* count_name(data_count c) {
+    return k_counts[static_cast<int>(c)];
+}
 
 std::string cause_text(cause_id c, std::initializer_list<std::string> values) {
     const std::string_view t = cause_template(c);
@@ -78,13 +86,12 @@ std::optional<data_count> count_sizing(std::string_view table, int which) {
     if (which == 1 && table != "diam_price") return std::nullopt;
     static constexpr sizing k_sizing[] = {
         {"pop", data_count::n_pop},          {"hour_ratio", data_count::n_pop},
-        {"case_name", data_count::n_case},
-        {"ptype_name", data_count::n_ptype}, {"ptype_dmin", data_count::n_ptype},
-        {"ptype_dmax", data_count::n_ptype}, {"diam", data_count::n_diam},
-        {"diam_lo", data_count::n_diam},     {"diam_hi", data_count::n_diam},
-        {"diam_price", data_count::n_diam},  {"misc_name", data_count::n_misc},
-        {"misc_unit", data_count::n_misc},   {"pchg_name", data_count::n_press},
-        {"pchg_head", data_count::n_press},
+        {"case_name", data_count::n_case},   {"ptype_name", data_count::n_ptype},
+        {"ptype_dmin", data_count::n_ptype}, {"ptype_dmax", data_count::n_ptype},
+        {"diam", data_count::n_diam},        {"diam_lo", data_count::n_diam},
+        {"diam_hi", data_count::n_diam},     {"diam_price", data_count::n_diam},
+        {"misc_name", data_count::n_misc},   {"misc_unit", data_count::n_misc},
+        {"pchg_name", data_count::n_press},  {"pchg_head", data_count::n_press},
     };
     for (const sizing& s : k_sizing)
         if (s.table == table) return s.count;
