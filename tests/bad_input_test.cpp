@@ -83,6 +83,15 @@ enum designed_section { d_cond1, d_cond2, d_dom, d_pop, d_title, d_ptype, d_ptyp
 enum base_section { s_cond1, s_cond2, s_dom, s_pop, s_title, s_diam, s_node, s_loop, s_attr,
                     s_misc, s_misc_count };
 
+// The sections' names as the causes give them, in the order of each file.
+const std::vector<std::string> k_base_names = {
+    "計算条件 1", "計算条件 2", "家庭用水量", "人口別時間係数", "表題・ケース名", "標準口径・単価",
+    "節点表", "管網", "節点属性", "雑給水の種別", "雑給水の数"};
+const std::vector<std::string> k_designed_names = {
+    "計算条件 1", "計算条件 2", "家庭用水量", "人口別時間係数", "表題・ケース名", "管種名",
+    "管種の最小口径", "管種の最大口径", "標準口径・単価", "口径範囲の下限", "口径範囲の上限",
+    "仮口径", "仮動水勾配", "節点表", "管網", "節点属性", "ケース別流量", "加減圧点"};
+
 std::string text_of(const data_file& f) {
     std::string s;
     for (const auto& sec : f)
@@ -142,15 +151,15 @@ bad_row row(std::string name, const data_file& f, std::string cause, bool report
 }
 
 // The cause of a file that ends where a field is expected: the line after
-// the last one.
+// the last one, and the section being read.
 std::string ends_at(const data_file& f) {
-    return "KGA.DAT:" + std::to_string(line_count(f) + 1) +
-           ": field 1: the data file ended where";
+    return "KGA.DAT:" + std::to_string(line_count(f) + 1) + ": 1 項目目: ";
 }
 
 bad_row ends_inside(std::string name, size_t k, size_t lines, const data_file& base = k_base) {
     const data_file f = cut(base, k, lines);
-    return row(std::move(name), f, ends_at(f), k > s_cond1);
+    const auto& names = &base == &k_base ? k_base_names : k_designed_names;
+    return row(std::move(name), f, ends_at(f) + names[k] + "の", k > s_cond1);
 }
 
 // The loop list of the base network with its own lines.
@@ -163,12 +172,14 @@ data_file with_loops(data_file f, size_t k, const std::vector<std::string>& line
 
 std::vector<bad_row> bad_rows() {
     std::vector<bad_row> rows;
-    rows.push_back(raw_row("missing file", std::nullopt, "cannot open the data file", false));
+    rows.push_back(raw_row("missing file", std::nullopt, "KGA.DAT がありません。", false));
     rows.push_back(raw_row("empty file", std::string(),
-                           "KGA.DAT:1: field 1: the data file ended where", false));
+                           "KGA.DAT:1: 1 項目目: 計算条件 1の区切り記号 * を探すうちにデータファイルが"
+                           "終わりました。",
+                           false));
     {
         bad_row r = row("no marker at all", {{"計算条件", "0,3,0,1,50,75,0,1,1,1,0,1"}},
-                        "KGA.DAT:3: field 1: the data file ended where a section marker", false);
+                        "KGA.DAT:3: 1 項目目: 計算条件 1の区切り記号 * を探すうちに", false);
         rows.push_back(r);
     }
     rows.push_back(ends_inside("end of file before the first marker", s_cond1, 1));
@@ -203,7 +214,8 @@ std::vector<bad_row> bad_rows() {
         data_file f = k_base;
         f[s_misc_count].erase(f[s_misc_count].begin() + 1);  // its marker
         rows.push_back(row("a missing marker before the last section", f,
-                           ends_at(f) + " a section marker"));
+                           ends_at(f) + "雑給水の数の区切り記号 * を探すうちにデータファイルが"
+                                        "終わりました。"));
     }
     {
         // The population table's marker is missing: its skip runs on to the
@@ -211,41 +223,57 @@ std::vector<bad_row> bad_rows() {
         data_file f = k_base;
         f[s_pop].erase(f[s_pop].begin() + 1);
         rows.push_back(row("a missing marker shifts the sections", f,
-                           "KGA.DAT:16: field 1: expected"));
+                           "KGA.DAT:16: 1 項目目: 人口別時間係数の給水人口が入るところに "
+                           "\"テスト水道　配水管網\" があります。"));
     }
     {
         data_file f = cut(k_base, s_cond2, 3);
         f.back()[2] = "0.001,50,45";  // 3 of the 6 fields
-        rows.push_back(row("end of file after half of a section", f, ends_at(f)));
+        rows.push_back(row("end of file after half of a section", f,
+                           ends_at(f) + "計算条件 2のケース数を読む前にデータファイルが終わりました。"));
     }
     {
         // The file stops right before the second section's marker.
         data_file f = cut(k_base, s_cond2, 1);
         rows.push_back(row("end of file looking for a marker", f,
-                           ends_at(f) + " a section marker"));
+                           ends_at(f) + "計算条件 2の区切り記号 * を探すうちに"));
     }
     rows.push_back(row("a non-number in a count",
                        with_line(k_base, s_cond1, 2, "0,1O0,0,1,50,75,0,1,1,1,0,1"),
-                       "KGA.DAT:3: field 2: expected the number of standard diameters, found "
-                       "\"1O0\"",
+                       "KGA.DAT:3: 2 項目目: 計算条件 1の口径数が入るところに \"1O0\" があります。"
+                       "数値として読めません。",
                        false));
     rows.push_back(row("a non-number in a level",
                        with_line(k_base, s_cond2, 2, "0.001,5O,45,2,1,0"),
-                       "KGA.DAT:6: field 2: expected"));
+                       "KGA.DAT:6: 2 項目目: 計算条件 2の高水位 HWL（m）が入るところに \"5O\" "
+                       "があります。"));
     rows.push_back(row("a stray quote in a number",
                        with_line(k_base, s_cond2, 2, "0.001,50,\"45,2,1,0"),
-                       "KGA.DAT:6: field 3: expected"));
+                       "KGA.DAT:6: 3 項目目: 計算条件 2の低水位 LWL（m）が入るところに"));
     rows.push_back(row("a count beyond a 32-bit integer",
                        with_line(k_base, s_cond1, 2, "0,3,0,1,50,75,0,1,1,1,0,1e10"),
-                       "KGA.DAT:3: field 12: expected the report destination within the range",
+                       "KGA.DAT:3: 12 項目目: 計算条件 1の結果出力 \"1e10\" は大きすぎます。",
                        false));
     rows.push_back(row("a non-number in the node table",
                        with_line(k_base, s_node, 3, "A,B,C,,100,1OO,0,200,150,0,1,2"),
-                       "KGA.DAT:26: field 6: expected a pipe diameter (mm), found \"1OO\""));
+                       "KGA.DAT:26: 6 項目目: 節点表の口径（mm）が入るところに \"1OO\" があります。"
+                       "数値として読めません。"));
+    rows.push_back(row("the letter l typed for the digit 1",
+                       with_line(k_base, s_node, 3, "A,B,C,,l00,100,0,200,150,0,1,2"),
+                       "KGA.DAT:26: 5 項目目: 節点表の口径（mm）が入るところに \"l00\" があります。"
+                       "数値として読めません。"));
+    rows.push_back(row("a row short of a field before the next heading",
+                       with_line(k_base, s_cond2, 2, "0.001,50,45,2,1"),
+                       "KGA.DAT:6: 計算条件 2の項目が足りません。6 項目のところ、5 項目で次の区分に"
+                       "なりました。"));
+    rows.push_back(row("the domestic conditions short of a field",
+                       with_section_lines(k_base, s_dom, {"*", "300,1.5"}),
+                       "KGA.DAT:8: 家庭用水量の項目が足りません。3 項目のところ、2 項目で次の区分に"
+                       "なりました。"));
     rows.push_back(row("a negative n_pop", with_line(k_base, s_dom, 2, "300,1.5,-1"),
-                       "table pop: cannot be created with rows 0..-1"));
+                       "KGA.DAT:9: 人口表の行数（家庭用水量の 3 項目目）が負の数 -1 です。"));
     rows.push_back(row("a huge n_pop", with_line(k_base, s_dom, 2, "300,1.5,2000000000"),
-                       "table pop: 2000000001 rows are more than the program can hold"));
+                       "人口表の行数（家庭用水量の 3 項目目） 2000000000 は大きすぎます。"));
     {
         // 401 node rows: the node table holds 400.
         section nodes = {"節点", "*", "N1,N2,,,150,0,0,100,0,0,0,1"};
@@ -254,14 +282,14 @@ std::vector<bad_row> bad_rows() {
                             ",,,100,0,0,100,0,0,1,1");
         nodes.push_back("E,,,,0,0,0,0,0,0,0,0");
         rows.push_back(row("401 node rows", with_section_lines(k_base, s_node, nodes),
-                           "index 401"));
+                           "節点表の節点が 400 を超えました（401 番目の節点 N401）。"));
     }
     {
         // 1001 names and no "E".
         std::vector<std::string> names;
         for (int i = 0; i < 1001; ++i) names.push_back(i % 2 ? "A" : "B");
         rows.push_back(row("1001 loop fields", with_loops(k_base, s_loop, names),
-                           "table loop_field: index 1001"));
+                           "管網の項目が 1000 を超えました。"));
     }
     {
         // One name, then 500 empty fields: each begins a loop of its own.
@@ -269,11 +297,12 @@ std::vector<bad_row> bad_rows() {
         for (int i = 0; i < 500; ++i) lines.push_back("");
         lines.push_back("E");
         rows.push_back(row("501 loops", with_loops(k_base, s_loop, lines),
-                           "table loop_members: index 501"));
+                           "管網と路線の数が 500 を超えました。"));
     }
     rows.push_back(row("two empty fields in the loop list",
                        with_loops(k_base, s_loop, {"1,A", "", "", "A,B,D,C,A", "E"}),
-                       "lists no node"));
+                       "KGA.DAT:35: 管網 2 に節点名がありません。空行が 2 つ続いているか、E の直前に"
+                       "空行があります。"));
     {
         // 21 designed cases: the provisional tables hold 20.
         data_file f = with_line(k_designed, d_cond2, 2, "0.001,50,45,21,0,1");
@@ -286,7 +315,7 @@ std::vector<bad_row> bad_rows() {
         f = with_line(f, d_title, 2, names);
         f = with_line(f, d_prov_diam, 2, diams);
         f = with_line(f, d_prov_grad, 2, grads);
-        rows.push_back(row("21 designed cases", f, "table prov_diam: index 21"));
+        rows.push_back(row("21 designed cases", f, "口径を計算で決めるときのケース数は 20 までです。"));
     }
     {
         // Node D is reached by a fourth pipe (from X).
@@ -298,20 +327,31 @@ std::vector<bad_row> bad_rows() {
         f[s_attr].push_back("X,0,0,0,30,0");
         std::swap(f[s_attr][6], f[s_attr][7]);  // node-table order: X before D
         f[s_misc_count].insert(f[s_misc_count].end() - 1, "X,0");
-        rows.push_back(row("a fourth pipe into a node", f, "a fourth pipe enters node"));
+        rows.push_back(row("a fourth pipe into a node", f,
+                           "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、X → D）。1 つの"
+                           "節点に入る管は 3 本までです。"));
+        // The same node with the count of three it should have: the pipes
+        // written into it still name the mistake.
+        f = with_line(f, s_node, 7, "D,,,,0,0,0,0,0,0,3,0");
+        rows.push_back(row("a fourth pipe into a node counted as three", f,
+                           "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、X → D）。"));
     }
     {
         bad_row r = row("a loop pipe missing from the node table",
                         with_loops(k_base, s_loop, {"1,A", "", "A,B,D,C,A", "", "A,D", "E"}),
-                        "arithmetic fault");
+                        "管網 3 の管（節点 A → D）が節点表にありません。接続の検査で「接続管路は"
+                        "有りません」と警告した管です。");
         r.log_line = "      A       -     D       の接続管路は有りません";
         rows.push_back(r);
     }
     rows.push_back(row("a zero diameter on a loop pipe",
                        with_line(k_base, s_node, 4, "B,D,,,0,0,0,150,0,0,1,1"),
-                       "arithmetic fault"));
+                       "管網 2 の管（節点 B → D）の口径が 0 です。"));
+    rows.push_back(row("a node row with five outgoing pipes",
+                       with_line(k_base, s_node, 4, "B,D,,,100,0,0,150,0,0,1,5"),
+                       "節点 B の 出 が 5 です。1 つの節点から出る管は 3 本まで（出 は 0〜3）です。"));
     rows.push_back(row("a zero provisional gradient",
-                       with_line(k_designed, d_prov_grad, 2, "0,10"), "arithmetic fault"));
+                       with_line(k_designed, d_prov_grad, 2, "0,10"), "を計算できません（0 での割り算か、"));
     {
         // X draws water but no pipe brings it any: a second source.
         section nodes = k_base[s_node];
@@ -321,36 +361,36 @@ std::vector<bad_row> bad_rows() {
         f[s_attr].push_back("X,100,0,0,30,0");
         f[s_misc_count].push_back("X,0");
         rows.push_back(row("a network that cannot drain to node 1", f,
-                           "does not reach node 1"));
+                           "節点 X の水が起点の節点 1 まで届きません。その節点の設計流量を送れません。"));
     }
     rows.push_back(row("a loop that cannot converge",
                        with_line(k_base, s_cond2, 2, "0.00001,50,45,2,1,0"),
-                       "does not converge"));
+                       "の計算が収束しません（最後の損失水頭の合計"));
     rows.push_back(row("a negative n_case", with_line(k_base, s_cond2, 2, "0.001,50,45,-2,1,0"),
-                       "table case_name: cannot be created with rows 0..-2"));
+                       "ケース数（計算条件 2 の 4 項目目）が負の数 -2 です。"));
     rows.push_back(row("a negative n_diam",
                        with_line(k_base, s_cond1, 2, "0,-3,0,1,50,75,0,1,1,1,0,1"),
-                       "table diam: cannot be created with rows 0..-3"));
+                       "口径数（計算条件 1 の 2 項目目）が負の数 -3 です。"));
     rows.push_back(row("a huge n_case",
                        with_line(k_base, s_cond2, 2, "0.001,50,45,2000000000,1,0"),
-                       "table case_name: 2000000001 rows are more than the program can hold"));
+                       "ケース数（計算条件 2 の 4 項目目） 2000000000 は大きすぎます。"));
     rows.push_back(row("a huge n_diam",
                        with_line(k_base, s_cond1, 2, "0,99999999,0,1,50,75,0,1,1,1,0,1"),
-                       "table diam: 100000000 rows are more than the program can hold"));
+                       "口径数（計算条件 1 の 2 項目目） 99999999 は大きすぎます。"));
     rows.push_back(row("a huge price table",
                        with_line(k_base, s_cond1, 2, "3000,3000,0,1,50,75,0,1,1,1,0,1"),
-                       "table diam_price: 3001 x 3001 elements are more than the program can "
-                       "hold"));
+                       "口径数（計算条件 1 の 2 項目目） 3000 は大きすぎます。"));
     {
         // 0x81 0x20 is no character of the Japanese code page.
         std::string bytes = test::to_cp932(text_of(k_base));
         const size_t at = bytes.find("0.001");
         bytes.replace(at, 5, std::string("0.0\x81\x20", 5));
         rows.push_back(raw_row("bytes that are not CP932", bytes,
-                               "KGA.DAT:6: the line holds bytes that are not valid"));
+                               "KGA.DAT:6: この行に Shift_JIS（CP932）の文字として正しくないバイトが"
+                               "あります。"));
     }
     {
-        bad_row r = row("an unwritable report folder", k_base, "cannot create the report file",
+        bad_row r = row("an unwritable report folder", k_base, "を作れません（書き込めないフォルダか",
                         false);
         r.block_report = true;
         rows.push_back(r);

@@ -8,6 +8,9 @@
 //     40 and 50 mm pipes, print option 4: supply statement with its
 //     continuation lines, node data, route table without pipe types, cost
 //     without pipe types.
+//   REPORTS_C: a design that cannot work (a huge flow through a long pipe):
+//     heads below -10,000 m, a flow of 120,000 L/s, losses and amounts wider
+//     than their columns; every number whole, the rest of its row pushed.
 // KANMO_UPDATE_GOLDEN=1 rewrites the expected reports from the current run;
 // check every changed line against the table layouts before committing.
 #include <gtest/gtest.h>
@@ -95,6 +98,14 @@ TEST(ReportGolden, NoPipeTypesGivenDiametersElevenCategories) {
         EXPECT_EQ(l.find("印刷開始時間"), std::string::npos);
         EXPECT_EQ(l.find("概　算　工　事　費"), std::string::npos);
     }
+}
+
+TEST(ReportGolden, NumbersWiderThanTheirColumnsKeepEveryCharacter) {
+    golden_run g;
+    run_fixture("REPORTS_C.DAT", "reports_c.txt", g);
+    // The head of node 2 is far below the reservoir: its minus sign stays.
+    const std::string report = cp932_to_utf8(g.report).value_or("");
+    EXPECT_NE(report.find(" -1"), std::string::npos);
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ TEST(RunDriver, UnopenableDataFileSaysWhyInPlainWords) {
         std::string file;
         std::string cause;
     } cases[] = {
-        {dir + "/KGA.DAT", "cannot open the data file " + dir + "/KGA.DAT: there is no such file"},
-        {dir + "/folder.dat", "cannot open the data file " + dir + "/folder.dat: it is a folder, not a file"},
+        {dir + "/KGA.DAT", "データファイル " + dir + "/KGA.DAT がありません。"},
+        {dir + "/folder.dat",
+         dir + "/folder.dat はフォルダです。データファイルそのものを選んでください。"},
     };
     for (const auto& c : cases) {
         scripted_platform p;
@@ -100,7 +101,7 @@ TEST(RunDriver, EndOfFileInsideASectionKeepsTheReportFile) {
     run_state st(p, o);
     const run_outcome r = run_calc(st);
     EXPECT_EQ(r.status, run_status::failed);
-    EXPECT_NE(r.cause.find("ended"), std::string::npos) << r.cause;
+    EXPECT_NE(r.cause.find("データファイルが終わりました"), std::string::npos) << r.cause;
     EXPECT_TRUE(fs::exists(file_path(o.report_file)));  // created after the first section, then closed
     EXPECT_EQ(p.prompts.back(), "エラーが起こったため水理計算を終了します。");
     // The echo of the first section reached the log before the failure.
@@ -144,7 +145,7 @@ TEST(RunDriver, FullDiskSaysItOnce) {
         run_state st(p, o);
         const run_outcome r = run_calc(st);
         EXPECT_EQ(r.status, run_status::failed) << data;
-        const std::string said = "cannot write the report file " + o.report_file;
+        const std::string said = "報告書のファイル " + o.report_file + " を書く途中で失敗しました。";
         const size_t first = r.cause.find(said);
         EXPECT_NE(first, std::string::npos) << data << ": " << r.cause;
         EXPECT_EQ(r.cause.find(said, first + 1), std::string::npos) << data << ": " << r.cause;

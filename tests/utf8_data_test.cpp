@@ -101,10 +101,8 @@ TEST(Utf8Data, ACharacterWithoutCp932FormEndsTheRunBeforeTheReport) {
         text.replace(text.find(c.from), c.from.size(), c.to);
         const run_result r = run_bytes(text, "utf8_bad");
         EXPECT_EQ(r.status, run_status::failed);
-        EXPECT_EQ(r.cause, "KGA.DAT:" + std::to_string(line_of(text, c.to)) + ": the character " +
-                               c.character +
-                               " cannot be written in the Japanese code page (CP932) of the "
-                               "report");
+        EXPECT_EQ(r.cause, "KGA.DAT:" + std::to_string(line_of(text, c.to)) + ": 文字 " +
+                               c.character + " は報告書の文字コード Shift_JIS（CP932）で書けません。");
         EXPECT_FALSE(r.report_opened);
         EXPECT_EQ(r.prompts.back(), "エラーが起こったため水理計算を終了します。");
     }

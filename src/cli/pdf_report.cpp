@@ -79,7 +79,7 @@ public:
         // The PDF file is created now, as a printer document is started, so
         // that a path that cannot be written ends the run before it goes on.
         std::FILE* out = std::fopen(pdf_.c_str(), "wb");
-        if (!out) throw die_error("the printer cannot start the report document");
+        if (!out) throw die_error(cause_id::printer_start);
         std::fclose(out);
         std::error_code ec;
         std::string tmpl = (std::filesystem::temp_directory_path(ec) / "kanmo-pdf-XXXXXX").string();
@@ -87,7 +87,7 @@ public:
         const int fd = mkstemp(tmpl.data());
         if (fd < 0 || !(pages_ = fdopen(fd, "wb"))) {
             if (fd >= 0) ::close(fd);
-            throw die_error("cannot create a temporary file for the PDF report");
+            throw die_error(cause_id::pdf_temp_create);
         }
         pages_path_ = tmpl;
     }
@@ -100,11 +100,11 @@ public:
     }
     void line(std::string_view text) override {
         if (!pdf_pages::put_line(pages_, text))
-            throw die_error("cannot write the temporary file of the PDF report");
+            throw die_error(cause_id::pdf_temp_write);
     }
     void newpage() override {
         if (!pdf_pages::put_page(pages_))
-            throw die_error("cannot write the temporary file of the PDF report");
+            throw die_error(cause_id::pdf_temp_write);
     }
     void close() override { finish(); }
 
@@ -120,9 +120,9 @@ private:
         if (rc == 0) return;
         while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r'))
             messages.pop_back();
-        if (rc == -2) throw die_error("cannot write the temporary file of the PDF report");
-        if (!messages.empty()) throw die_error(messages);
-        throw die_error("the PDF renderer " + helper_ + " did not run");
+        if (rc == -2) throw die_error(cause_id::pdf_temp_write);
+        if (!messages.empty()) throw die_error(cause_id::pdf_renderer_said, {messages});
+        throw die_error(cause_id::pdf_renderer, {helper_});
     }
 
     std::string helper_, pdf_, font_, points_;
@@ -158,7 +158,7 @@ bool pdf_report_available(std::string& why_not) {
 }
 
 std::unique_ptr<report_device> open_pdf_report(const std::string&, const std::string&, float) {
-    throw die_error("the PDF report is not available in this build");
+    throw die_error(cause_id::pdf_unavailable);
 }
 
 }  // namespace kanmo

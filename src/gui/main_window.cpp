@@ -76,6 +76,27 @@ main_window::main_window(QWidget* parent)
     linelst_->setPalette(pal);
     linelst_->setAutoFillBackground(true);
 
+    // The cause of a failed run, under the log (hidden until then).
+    cause_head_ = new QLabel(QStringLiteral("エラーの内容"), body);
+    cause_head_->setObjectName(QStringLiteral("cause_head"));
+    cause_head_->setGeometry(twips_rect(this, 2, 11010, 15255, 375));
+    cause_head_->setFont(label1_->font());
+    cause_head_->hide();
+    cause_text_ = new QLabel(body);
+    cause_text_->setObjectName(QStringLiteral("cause_text"));
+    cause_text_->setGeometry(twips_rect(this, 2, 11385, 15255, 1500));
+    cause_text_->setWordWrap(true);
+    cause_text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cause_text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cause_text_->setTextFormat(Qt::PlainText);
+    cause_text_->setFrameShape(QFrame::Box);
+    font_request cause_font;
+    cause_font.family = QStringLiteral("ＭＳ Ｐゴシック");
+    cause_font.fallbacks = gothic_fallbacks();
+    cause_font.points = 11.25;
+    cause_text_->setFont(pick_font(cause_font, this));
+    cause_text_->hide();
+
     auto add_menu = [this](const char* name, const QString& caption) {
         QMenu* m = menuBar()->addMenu(caption);
         m->setObjectName(QString::fromLatin1(name));
@@ -153,7 +174,13 @@ void main_window::choose_file() {
     label1_->setText(QStringLiteral("実行状況        ") + data_file_);
 }
 
-void main_window::exit_program() { end_now(0); }
+void main_window::exit_program() { end_now(exit_status_); }
+
+void main_window::show_cause(const QString& cause) {
+    cause_text_->setText(cause);
+    cause_head_->show();
+    cause_text_->show();
+}
 
 void main_window::show_about() {
     if (!about_) {
@@ -182,11 +209,16 @@ void main_window::start_run() {
         status = 0;
         break;
     case run_status::failed:
-        // The window shows only the system's message; the cause goes to the
-        // terminal the program was started from, if any.
+        // After the system's message the window shows the cause under the
+        // log and stays open for the engineer to read it; File > 管路網終了
+        // ends the program.  The terminal, if any, gets the cause as well.
         std::fprintf(stderr, "kanmo: error: %s\n", r.cause.c_str());
-        status = 1;
-        break;
+        show_cause(QString::fromStdString(r.cause));
+        exit_status_ = 1;
+        menuBar()->setEnabled(true);
+        if (auto* start = findChild<QAction*>(QStringLiteral("emenu_start")))
+            start->setEnabled(false);
+        return;
     case run_status::declined:
         status = 2;
         break;

@@ -1,7 +1,9 @@
 // main_window: the program's main window.  A status label with the chosen
 // data file, the progress log below it, and the menus: File (choose the data
 // file, end the program), Run (start the calculation), Help (the version
-// dialog).  One run per program start: the program ends when the run ends.
+// dialog).  One run per program start: the program ends when the run ends,
+// except after an error: then the window shows the cause under the log
+// (エラーの内容) and stays open until File > 管路網終了.
 #pragma once
 
 #include <QListWidget>
@@ -51,6 +53,9 @@ public:
     // every window and leaves the event loop; tests replace it.
     std::function<void(int)> end_program;
 
+    // Shows the cause of a failed run under the log.
+    void show_cause(const QString& cause);
+
     // Shows the log as the run holds it after a line was added.
     void show_log_line(const progress_log& log, const QString& line);
 
@@ -72,6 +77,9 @@ private:
 
     QLabel* label1_;
     log_list* linelst_;
+    QLabel* cause_head_;
+    QLabel* cause_text_;
+    int exit_status_ = 0;  // the status File > 管路網終了 ends the program with
     QString data_file_ = QStringLiteral("KGA.DAT");
     QPointer<about_dialog> about_;
     bool running_ = false;

@@ -47,16 +47,20 @@ private slots:
     void run_without_data_file();
     void run_to_printer_without_printer();
     void run_early_error_keeps_report_file();
+    void run_error_shows_cause_under_log();
     void whole_run_of_example();
 
 private:
     // Starts the run from the menu with every box answered by the script
-    // (Button1 once the script is used up); returns the exit status.
+    // (Button1 once the script is used up); returns the exit status.  After
+    // an error the window stays open with the cause under the log: the cause
+    // is kept in cause_ and the program is ended through File > 管路網終了.
     int run_from_menu(main_window& w, QStringList script = {});
 
     QTemporaryDir* dir_ = nullptr;
     QString saved_cwd_;
     QStringList prompts_;
+    QString cause_;
 };
 
 namespace {
@@ -99,6 +103,7 @@ void main_window_test::init() {
     saved_cwd_ = QDir::currentPath();
     QDir::setCurrent(dir_->path());
     prompts_.clear();
+    cause_.clear();
 }
 
 void main_window_test::cleanup() {
@@ -120,6 +125,11 @@ int main_window_test::run_from_menu(main_window& w, QStringList script) {
     });
     action(w, "emenu_start")->trigger();
     if (answerer.timed_out()) qWarning("a message box was left unanswered");
+    auto* cause = w.findChild<QLabel*>(QStringLiteral("cause_text"));
+    if (status == -1 && cause && cause->isVisible()) {
+        cause_ = cause->text();
+        action(w, "fmenu_exit")->trigger();
+    }
     return status;
 }
 
@@ -357,6 +367,40 @@ void main_window_test::run_early_error_keeps_report_file() {
     QCOMPARE(prompts_, (QStringList{QStringLiteral("処理を続行しますか。"),
                                     QStringLiteral("エラーが起こったため水理計算を終了します。")}));
     QVERIFY(QFile::exists(k_report));
+}
+
+// A run that ends by an error leaves the window open after the system's
+// message, with the cause under the log, the Run menu spent and File >
+// 管路網終了 ending the program with status 1.
+void main_window_test::run_error_shows_cause_under_log() {
+    write_bytes(QStringLiteral("KGA.DAT"), first_section_only(1) + "*\r\n0.001,5O,45,2,0,0\r\n");
+    main_window w;
+    w.show();
+    auto* cause = w.findChild<QLabel*>(QStringLiteral("cause_text"));
+    auto* head = w.findChild<QLabel*>(QStringLiteral("cause_head"));
+    QVERIFY(cause && head);
+    QVERIFY(!cause->isVisible() && !head->isVisible());
+
+    int status = -1;
+    w.end_program = [&](int s) { status = s; };
+    modal_answerer answerer([&](QWidget* box) {
+        if (box->objectName() != QStringLiteral("message_box")) return false;
+        return press_button(box, "Button1");
+    });
+    action(w, "emenu_start")->trigger();
+    QCOMPARE(status, -1);
+    QVERIFY(cause->isVisible() && head->isVisible());
+    QCOMPARE(head->text(), QStringLiteral("エラーの内容"));
+    QCOMPARE(cause->text(),
+             QStringLiteral("KGA.DAT:4: 2 項目目: 計算条件 2の高水位 HWL（m）が入るところに \"5O\" "
+                            "があります。数値として読めません。"));
+    QVERIFY(w.menuBar()->isEnabled());
+    QVERIFY(!action(w, "emenu_start")->isEnabled());
+    // Below the log, not over it.
+    QVERIFY(cause->geometry().top() >= linelst(w)->geometry().bottom());
+
+    action(w, "fmenu_exit")->trigger();
+    QCOMPARE(status, 1);
 }
 
 // A whole run of the example from the Run menu with はい everywhere: it ends

@@ -46,7 +46,7 @@ public:
         printer_->setPageOrientation(QPageLayout::Landscape);
         printer_->setDocName(QStringLiteral("出力結果"));
         if (!painter_.begin(printer_.get()))
-            throw die_error("the printer cannot start the report document");
+            throw die_error(cause_id::printer_start);
         font_request req;
         req.family = QString::fromStdString(font_name);
         req.fallbacks = mincho_fallbacks();
@@ -86,7 +86,7 @@ public:
         // A page break with nothing after it leaves no blank page.
         pending_pages_ = 0;
         if (painter_.isActive() && !painter_.end())
-            throw die_error("the printer could not finish the report document");
+            throw die_error(cause_id::printer_finish);
     }
 
 private:
@@ -98,7 +98,7 @@ private:
     }
 
     void next_page() {
-        if (!printer_->newPage()) throw die_error("the printer could not start a new page");
+        if (!printer_->newPage()) throw die_error(cause_id::printer_page);
         y_ = 0;
     }
 
@@ -139,9 +139,9 @@ std::unique_ptr<report_device> open_default_printer(const std::string& font_name
                                                     float font_points) {
     ensure_qt_app();
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) throw die_error("no default printer is set up");
+    if (info.isNull()) throw die_error(cause_id::no_default_printer);
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (!printer->isValid()) throw die_error("the default printer cannot be used");
+    if (!printer->isValid()) throw die_error(cause_id::printer_unusable);
     return std::make_unique<print_device>(std::move(printer), font_name, font_points);
 }
 

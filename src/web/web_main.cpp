@@ -80,10 +80,8 @@ public:
         auto bytes = utf8_to_cp932(text);
         if (!bytes) {
             const auto c = first_non_cp932(text);
-            throw die_error("the report line \"" + std::string(text) + "\" holds " +
-                            (c ? "the character " + describe_char(*c) : std::string("bytes")) +
-                            " that cannot be written in the Japanese code page (CP932) of the "
-                            "report");
+            throw die_error(cause_id::report_char,
+                            {"「" + std::string(text) + "」", describe_char(c.value_or(0xFFFD))});
         }
         bytes_ += *bytes;
         bytes_ += "\r\n";

@@ -400,6 +400,10 @@ for (const file of files) {
   expectSameRun(got, want, "a data error");
   expectEqual(got.prompts.at(-1), ERROR, "a data error ends with the error message");
   expectEqual(got.cause, want.cause, "a data error: the page shows kanmo-cli's cause");
+  expect(
+    got.cause.endsWith(': 2 項目目: 計算条件 1の口径数が入るところに "x6" があります。数値として読めません。'),
+    `a data error: the cause names the section and field in Japanese (${got.cause})`,
+  );
   expect(!got.download && !got.printed, "a data error: no report");
   console.log("ok a data error: " + got.cause);
 }
@@ -452,7 +456,7 @@ for (const file of [files[0], ...files.filter((f) => /REPORTS_A/i.test(f))]) {
   const got = await runInPage(fresh);
   expectEqual(got.status, 1, "no file chosen: the run ends with an error");
   expectEqual(got.prompts, [ERROR], "no file chosen: the error message only");
-  expect(/KGA\.DAT/.test(got.cause), "no file chosen: the cause names KGA.DAT");
+  expect(/KGA\.DAT がありません。/.test(got.cause), `no file chosen: the cause names KGA.DAT (${got.cause})`);
   await fresh.close();
   console.log("ok no file chosen");
 }

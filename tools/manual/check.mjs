@@ -8,6 +8,9 @@
 //    in the Japanese heading;
 //  - every caption of a table (the column "Caption") appears in that section;
 //  - every Japanese word of docs/data-file.md appears somewhere in it.
+// For docs/ja/errors.md: every cause of the program's catalogue
+// (src/core/data/causes.inc) appears there as the catalogue writes it, and
+// every section, field, count and quantity name the causes fill in.
 // For every chapter of docs/ja: each link to a chapter (and anchor) exists;
 // an image that is missing is only reported.
 import fs from "node:fs";
@@ -97,6 +100,23 @@ enLines.forEach((line, i) => {
     problems.push(`${enPath}:${i + 1}: "${w}" does not appear in ${jaPath}`);
   }
 });
+
+// ---- Causes ----------------------------------------------------------------------
+const causesPath = "src/core/data/causes.inc";
+const errorsPath = "docs/ja/errors.md";
+const errors = read(errorsPath);
+const catalogue = read(causesPath);
+let entries = 0;
+for (const m of catalogue.matchAll(/^KANMO_(CAUSE|SECTION|ITEM|COUNT|QUANTITY)\(\s*([^,]+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)/gm)) {
+  const [, kind, id] = m;
+  const text = [...m[3].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((s) => s[1].replace(/\\(.)/g, "$1")).join("");
+  const line = catalogue.slice(0, m.index).split("\n").length;
+  entries++;
+  const shown = kind === "CAUSE" ? `\`${text}\`` : text;
+  if (!errors.includes(shown))
+    problems.push(`${causesPath}:${line}: ${kind.toLowerCase()} ${id.trim()} ("${text}") is not explained in ${errorsPath}`);
+}
+if (entries === 0) problems.push(`${causesPath}: no entries found`);
 
 // ---- Links and images of the manual ---------------------------------------------
 const present = chapters.filter((c) => {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/stages.h"
+#include "data/causes.h"
 #include "data/run_state.h"
 #include "input/optional_blocks.h"
 #include "output/report_sink.h"
@@ -50,17 +51,16 @@ void read_input(run_state& st, run_point& at, calc_cond* conditions_as_read) {
 
 namespace {
 
-// The cause as the batch runner prints it.  Data-file errors already name
-// the file, line and field; any other failure is prefixed with the stage,
-// and while a stage reads the file the last field read is added.
-std::string located(const run_state& st, const run_point& at, const std::string& cause) {
+// The cause as every front end shows it.  Data-file errors already name the
+// file and line; a failure while a stage reads the file (a count too large
+// for its table, a loop list too long) gets the line of the last field
+// read, which is where the file went wrong.
+std::string located(const run_state& st, const run_point& at, const std::string& text) {
     const std::string& file = st.in.name();
-    if (!file.empty() && cause.compare(0, file.size() + 1, file + ":") == 0) return cause;
-    std::string s = *at.stage ? std::string(at.stage) + ": " + cause : cause;
+    if (!file.empty() && text.compare(0, file.size() + 1, file + ":") == 0) return text;
     if (at.reading && st.in.is_open() && st.in.line() > 0)
-        s += " (after " + file + ":" + std::to_string(st.in.line()) + ": field " +
-             std::to_string(st.in.field()) + ")";
-    return s;
+        return file + ":" + std::to_string(st.in.line()) + ": " + text;
+    return text;
 }
 
 }  // namespace
@@ -77,12 +77,12 @@ run_outcome guarded_run(run_state& st, const std::function<void(run_point&)>& bo
         out.cause = located(st, at, e.cause());
     } catch (const std::bad_alloc&) {
         out.status = run_status::failed;
-        out.cause = located(st, at, "out of memory");
+        out.cause = located(st, at, cause_text(cause_id::out_of_memory));
     } catch (const std::exception&) {
         // A library failure carries a developer's text: the user gets the
-        // stage instead.
+        // place instead.
         out.status = run_status::failed;
-        out.cause = located(st, at, "the run failed unexpectedly");
+        out.cause = located(st, at, cause_text(cause_id::unexpected));
     }
     if (out.status == run_status::failed) {
         // Closing the report sink after the failure may fail as well; its
@@ -90,7 +90,7 @@ run_outcome guarded_run(run_state& st, const std::function<void(run_point&)>& bo
         try {
             die_error_end(st);
         } catch (const die_error& e) {
-            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "; " + e.cause();
+            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "　" + e.cause();
         }
     }
     st.in.close();

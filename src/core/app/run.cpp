@@ -9,9 +9,11 @@
 
 namespace kanmo {
 
-void skip_to_mark(run_state& st) {
-    while (st.in.read_text("a section marker \"*\"") != "*") {
+void skip_to_mark(run_state& st, section s, int fields) {
+    st.in.begin_section(s);
+    while (st.in.read_text(item::marker) != "*") {
     }
+    st.in.begin_record(fields);
 }
 
 // The tables every later stage shares, created anew and empty, in this order.
@@ -46,12 +48,10 @@ void run_stages(run_state& st, run_point& at) {
     mesout_blank(st);
     mesout_line(st, "                          計算開始時間  ＝  " + st.plat.time_text());
     mesout_blank(st);
-    at.stage = "";  // the cause names the data file itself
     if (st.opt.data_bytes)
         st.in.open_bytes(st.data_file, *st.opt.data_bytes);
     else
         st.in.open(st.data_file);
-    at.stage = "starting the run";
     ask_continue(st);
     st.start_time = st.plat.time_text();
     st.plat.yield_events();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "data/causes.h"
+
 namespace kanmo {
 
 struct run_state;
@@ -29,8 +31,9 @@ run_outcome run_calc(run_state& st);
 void create_shared_tables(run_state& st);
 
 // Reads and discards fields up to and including the next field "*"; the next
-// field read is the first field of that section.  The end of the file ends
-// the run through die_error.
-void skip_to_mark(run_state& st);
+// field read is the first field of section `s`, which is one row of `fields`
+// fields (0: rows that its reader begins one by one).  The end of the file
+// ends the run through die_error.
+void skip_to_mark(run_state& st, section s = section::none, int fields = 0);
 
 }  // namespace kanmo

@@ -52,10 +52,8 @@ inline constexpr int k_max_design_cases = 20;
 
 // Creates a table with rows 0..count from a count of the data file.  A
 // negative count cannot size a table: the run ends, naming the table.
-inline void check_count(const std::string& table, long long count) {
-    if (count < 0)
-        throw die_error("table " + table + ": cannot be created with rows 0.." +
-                        std::to_string(count) + " (a negative count in the data file)");
+inline void check_count(const std::string& table, long long count, int which = 0) {
+    if (count < 0) throw die_error::table_size(table, which, count);
 }
 template <class T>
 void create_rows(tbl<T>& t, long long count) {
@@ -64,7 +62,8 @@ void create_rows(tbl<T>& t, long long count) {
 }
 template <class T>
 void create_rows(tbl2<T>& t, long long count1, long long count2) {
-    check_count(t.name(), count1 < count2 ? count1 : count2);
+    check_count(t.name(), count1, 1);
+    check_count(t.name(), count2, 2);
     t.create(count1, count2);
 }
 

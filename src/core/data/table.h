@@ -32,14 +32,12 @@ inline constexpr long long k_table_max_elements = 1LL << 22;
 // Checks the bounds a table is about to be created with: a negative upper
 // bound (a negative count in the data file) or more elements than a table
 // may hold ends the run.  Returns the number of elements along the index.
-inline long long table_extent(const std::string& name, long long hi, long long lo) {
-    if (hi < 0 && hi < lo)
-        throw die_error("table " + name + ": cannot be created with the upper bound " +
-                        std::to_string(hi) + " (a negative count)");
+// `which` is the index (1 or 2 of a two-index table, 0 of a one-index one).
+inline long long table_extent(const std::string& name, long long hi, long long lo,
+                              int which = 0) {
+    if (hi < 0 && hi < lo) throw die_error::table_size(name, which, hi);
     const long long n = hi >= lo ? hi - lo + 1 : 0;
-    if (n > k_table_max_elements)
-        throw die_error("table " + name + ": " + std::to_string(n) +
-                        " rows are more than the program can hold");
+    if (n > k_table_max_elements) throw die_error::table_size(name, which, hi);
     return n;
 }
 
@@ -87,7 +85,7 @@ public:
 
 private:
     size_t slot(long long i) const {
-        if (i < lo_ || i > hi_ || v_.empty()) throw die_error::table_index(name_, i, lo_, hi_);
+        if (i < lo_ || i > hi_ || v_.empty()) throw die_error::table_index(name_, i, hi_);
         return static_cast<size_t>(i - lo_);
     }
     std::string name_;
@@ -104,11 +102,9 @@ public:
     explicit tbl2(std::string name) : name_(std::move(name)) {}
 
     void create(long long hi1, long long hi2, long long lo1 = 0, long long lo2 = 0) {
-        const long long n1 = table_extent(name_ + " (first index)", hi1, lo1);
-        const long long n2 = table_extent(name_ + " (second index)", hi2, lo2);
-        if (n1 * n2 > k_table_max_elements)
-            throw die_error("table " + name_ + ": " + std::to_string(n1) + " x " +
-                            std::to_string(n2) + " elements are more than the program can hold");
+        const long long n1 = table_extent(name_, hi1, lo1, 1);
+        const long long n2 = table_extent(name_, hi2, lo2, 2);
+        if (n1 * n2 > k_table_max_elements) throw die_error::table_size(name_, 1, hi1);
         lo1_ = lo1;
         hi1_ = hi1;
         lo2_ = lo2;
@@ -150,10 +146,8 @@ public:
 
 private:
     size_t slot(long long i, long long j) const {
-        if (v_.empty() || i < lo1_ || i > hi1_)
-            throw die_error::table_index(name_ + " (first index)", i, lo1_, hi1_);
-        if (j < lo2_ || j > hi2_)
-            throw die_error::table_index(name_ + " (second index)", j, lo2_, hi2_);
+        if (v_.empty() || i < lo1_ || i > hi1_) throw die_error::table_index(name_, i, hi1_);
+        if (j < lo2_ || j > hi2_) throw die_error::table_index(name_, j, hi2_);
         return static_cast<size_t>((i - lo1_) * (hi2_ - lo2_ + 1) + (j - lo2_));
     }
     std::string name_;

@@ -11,19 +11,19 @@ namespace kanmo {
 
 void read_conditions_1(run_state& st) {
     calc_cond& c = st.cond;
-    skip_to_mark(st);
-    c.n_ptype = st.in.read_i32("the number of pipe types");
-    c.n_diam = st.in.read_i32("the number of standard diameters");
-    c.flow_given = st.in.read_i32("the flow switch");
-    c.diam_given = st.in.read_i32("the diameter switch");
-    c.diam_floor = st.in.read_f32("the lower diameter limit (mm)");
-    c.diam_min = st.in.read_f32("the minimum diameter (mm)");
-    c.show_progress = st.in.read_i32("the progress switch");
-    c.print_opt = st.in.read_i32("the print option");
-    c.stmt_opt = st.in.read_i32("the statement switch");
-    c.echo_input = st.in.read_i32("the echo switch");
-    c.piping = st.in.read_f32("the piping field");
-    c.rep_to_file = st.in.read_i16("the report destination");
+    skip_to_mark(st, section::conditions_1, 12);
+    c.n_ptype = st.in.read_i32(item::n_ptype);
+    c.n_diam = st.in.read_i32(item::n_diam);
+    c.flow_given = st.in.read_i32(item::flow_switch);
+    c.diam_given = st.in.read_i32(item::diam_switch);
+    c.diam_floor = st.in.read_f32(item::diam_floor);
+    c.diam_min = st.in.read_f32(item::diam_min);
+    c.show_progress = st.in.read_i32(item::show_progress);
+    c.print_opt = st.in.read_i32(item::print_opt);
+    c.stmt_opt = st.in.read_i32(item::stmt_opt);
+    c.echo_input = st.in.read_i32(item::echo_input);
+    c.piping = st.in.read_f32(item::piping);
+    c.rep_to_file = st.in.read_i16(item::rep_to_file);
     if (c.diam_given == 0) c.diam_design = 1;
     if (c.echo_input == 0) return;
 

@@ -10,13 +10,13 @@ namespace kanmo {
 
 void read_conditions_2(run_state& st) {
     calc_cond& c = st.cond;
-    skip_to_mark(st);
-    c.conv_tol = st.in.read_f32("the convergence limit (m)");
-    c.hwl = st.in.read_f32("the high water level (m)");
-    c.lwl = st.in.read_f32("the low water level (m)");
-    c.n_case = st.in.read_i32("the number of load cases");
-    c.n_misc = st.in.read_i32("the number of miscellaneous-water categories");
-    c.n_press = st.in.read_i32("the number of pressure-change points");
+    skip_to_mark(st, section::conditions_2, 6);
+    c.conv_tol = st.in.read_f32(item::conv_tol);
+    c.hwl = st.in.read_f32(item::hwl);
+    c.lwl = st.in.read_f32(item::lwl);
+    c.n_case = st.in.read_i32(item::n_case);
+    c.n_misc = st.in.read_i32(item::n_misc);
+    c.n_press = st.in.read_i32(item::n_press);
     if (c.echo_input == 0) return;
 
     mesout_line(st, "    計    高    低    資    雑    減  ");

@@ -37,20 +37,18 @@ void data_reader::open(const std::string& path) {
     std::error_code ec;
     const auto kind = std::filesystem::status(p, ec).type();
     if (kind == std::filesystem::file_type::not_found)
-        throw die_error("cannot open the data file " + path + ": there is no such file");
+        throw die_error(cause_id::data_file_missing, {path});
     if (kind == std::filesystem::file_type::directory)
-        throw die_error("cannot open the data file " + path + ": it is a folder, not a file");
+        throw die_error(cause_id::data_file_is_folder, {path});
     std::ifstream f(p, std::ios::binary);
-    if (!f)
-        throw die_error("cannot open the data file " + path +
-                        ": it cannot be read (no permission, or held by another program)");
+    if (!f) throw die_error(cause_id::data_file_locked, {path});
     std::string bytes;
     try {
         bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     } catch (const std::ios_base::failure&) {
         f.setstate(std::ios::badbit);
     }
-    if (f.bad()) throw die_error("cannot read the data file " + path + ": reading it failed");
+    if (f.bad()) throw die_error(cause_id::data_file_read_failed, {path});
     open_bytes(path, std::move(bytes));
 }
 
@@ -84,7 +82,45 @@ void data_reader::open_bytes(const std::string& name, std::string bytes) {
     field_in_line_ = 0;
     field_line_ = 0;
     field_no_ = 0;
+    begin_section(section::none);
     open_ = true;
+}
+
+void data_reader::begin_section(section s) {
+    section_ = s;
+    begin_record(0);
+}
+
+void data_reader::begin_record(int fields) {
+    record_fields_ = fields;
+    record_read_ = 0;
+    marker_at_ = 0;
+    marker_line_ = 0;
+    record_line_ = 0;
+}
+
+// Whether the fields from the start of line `line` (0-based) up to the next
+// marker "*" are all words (no number among them): the heading of the next
+// section.  Looks a few lines ahead at most.
+bool data_reader::only_words_up_to_marker(size_t line) const {
+    for (size_t l = line; l < raw_.size() && l < line + 8; ++l) {
+        const std::string& s = raw_[l];
+        size_t p = 0;
+        for (;;) {
+            size_t end = s.find(',', p);
+            if (end == std::string::npos) end = s.size();
+            size_t b = p, e = end;
+            while (b < e && is_blank(s[b])) ++b;
+            while (e > b && is_blank(s[e - 1])) --e;
+            const std::string f = s.substr(b, e - b);
+            if (f == "*") return true;
+            char* stop = nullptr;
+            if (!f.empty() && (std::strtod(f.c_str(), &stop), *stop == '\0')) return false;
+            if (end == s.size()) break;
+            p = end + 1;
+        }
+    }
+    return false;
 }
 
 void data_reader::close() {
@@ -92,10 +128,10 @@ void data_reader::close() {
     raw_.clear();
 }
 
-void data_reader::fail_line(const std::string& cause) {
+void data_reader::fail_line(cause_id c, std::initializer_list<std::string> values) {
     field_line_ = static_cast<int>(li_) + 1;
     field_no_ = field_in_line_ + 1;
-    throw die_error(name_ + ":" + std::to_string(li_ + 1) + ": " + cause);
+    throw die_error::at_line(name_, static_cast<int>(li_) + 1, c, values);
 }
 
 const std::string& data_reader::current_line() {
@@ -109,19 +145,16 @@ const std::string& data_reader::current_line() {
         if (!utf8_) {
             text = cp932_to_utf8(raw);
             if (!text)
-                fail_line(
-                    "the line holds bytes that are not valid in the Japanese code page (CP932)");
+                fail_line(cause_id::line_not_cp932);
         } else {
             // Only a file with the byte-order mark can hold a line that is
             // not UTF-8; any other file was taken as UTF-8 for being valid.
             if (!is_valid_utf8(raw))
-                fail_line(
-                    "the line holds bytes that are not valid UTF-8 (the file starts with the "
-                    "UTF-8 byte-order mark)");
+                fail_line(cause_id::line_not_utf8);
             const auto bytes = utf8_to_cp932(raw);
             if (!bytes)
-                fail_line("the character " + describe_char(first_non_cp932(raw).value_or(0xFFFD)) +
-                          " cannot be written in the Japanese code page (CP932) of the report");
+                fail_line(cause_id::char_not_cp932,
+                          {describe_char(first_non_cp932(raw).value_or(0xFFFD))});
             text = cp932_to_utf8(*bytes);
         }
         cur_ = std::move(*text);
@@ -130,18 +163,40 @@ const std::string& data_reader::current_line() {
     return cur_;
 }
 
-void data_reader::fail(const std::string& expected, const std::string& found) const {
-    throw die_error::at_field(name_, field_line_, field_no_, expected, found);
+// A field that cannot be read.  When the next section's marker was read as a
+// field of this section, the section is short of fields (or its rows do not
+// line up): that is the cause, at the marker's line.
+void data_reader::fail(cause_id c, item what, const std::string& found) const {
+    // A row of a known length whose fields ran onto the next section's
+    // heading (a line of words before the marker): the row is short.
+    if (marker_at_ == 0 && c == cause_id::field_not_number && record_fields_ > 0 &&
+        field_no_ == 1 && field_line_ > record_line_ && record_read_ > 1 &&
+        only_words_up_to_marker(static_cast<size_t>(field_line_ - 1)))
+        throw die_error::at_line(name_, record_line_, cause_id::too_few_fields,
+                                 {section_name(section_), std::to_string(record_fields_),
+                                  std::to_string(record_read_ - 1)});
+    if (marker_at_ > 0) {
+        if (record_fields_ > 0 && marker_at_ > 1)
+            throw die_error::at_line(name_, record_line_, cause_id::too_few_fields,
+                                     {section_name(section_), std::to_string(record_fields_),
+                                      std::to_string(marker_at_ - 1)});
+        throw die_error::at_line(name_, marker_line_, cause_id::section_ran_into_marker,
+                                 {section_name(section_)});
+    }
+    if (c == cause_id::file_ended || c == cause_id::file_ended_before_marker)
+        throw die_error::at_field(name_, field_line_, field_no_, c,
+                                  {section_name(section_), item_name(what)});
+    throw die_error::at_field(name_, field_line_, field_no_, c,
+                              {section_name(section_), item_name(what), found});
 }
 
-std::string data_reader::next_field(const char* what, bool* quoted) {
+std::string data_reader::next_field(item what, bool* quoted) {
     *quoted = false;
     if (!open_ || li_ >= raw_.size()) {
         field_line_ = static_cast<int>(raw_.size()) + 1;
         field_no_ = 1;
-        throw die_error(name_ + ":" + std::to_string(field_line_) +
-                        ": field 1: the data file ended where " + std::string(what) +
-                        " was expected");
+        fail(what == item::marker ? cause_id::file_ended_before_marker : cause_id::file_ended, what,
+             "");
     }
     const std::string& s = current_line();
     field_line_ = static_cast<int>(li_) + 1;
@@ -169,6 +224,11 @@ std::string data_reader::next_field(const char* what, bool* quoted) {
         p = end;
     }
 
+    if (++record_read_ == 1) record_line_ = field_line_;
+    if (!*quoted && value == "*" && marker_at_ == 0 && what != item::marker) {
+        marker_at_ = record_read_;
+        marker_line_ = field_line_;
+    }
     if (p < s.size()) {
         pos_ = p + 1;  // past the comma: the next field is on this line
     } else {
@@ -194,12 +254,12 @@ std::optional<std::string> data_reader::scan_text() {
     return read_text();
 }
 
-std::string data_reader::read_text(const char* what) {
+std::string data_reader::read_text(item what) {
     bool quoted;
     return next_field(what, &quoted);
 }
 
-double data_reader::parse_number(const std::string& text, bool quoted, const char* what) {
+double data_reader::parse_number(const std::string& text, bool quoted, item what) {
     std::string t = text;
     if (quoted) {
         size_t b = t.find_first_not_of(" \t");
@@ -224,43 +284,43 @@ double data_reader::parse_number(const std::string& text, bool quoted, const cha
         while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++ed;
         ok = ed > 0;
     }
-    if (!ok || i != t.size()) fail(what, quoted_for_message(text));
+    if (!ok || i != t.size()) fail(cause_id::field_not_number, what, quoted_for_message(text));
     errno = 0;
     const double v = std::strtod(t.c_str(), nullptr);
-    if (!std::isfinite(v)) fail(std::string(what) + " within range", quoted_for_message(text));
+    if (!std::isfinite(v)) fail(cause_id::field_too_large, what, quoted_for_message(text));
     return v;
 }
 
-double data_reader::read_f64(const char* what) {
+double data_reader::read_f64(item what) {
     bool quoted;
     std::string t = next_field(what, &quoted);
     return parse_number(t, quoted, what);
 }
 
-float data_reader::read_f32(const char* what) {
+float data_reader::read_f32(item what) {
     bool quoted;
     std::string t = next_field(what, &quoted);
     const double v = parse_number(t, quoted, what);
     if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        fail(std::string(what) + " within the range of a 32-bit number", quoted_for_message(t));
+        fail(cause_id::field_too_large, what, quoted_for_message(t));
     return static_cast<float>(v);
 }
 
-int32_t data_reader::read_i32(const char* what) {
+int32_t data_reader::read_i32(item what) {
     bool quoted;
     std::string t = next_field(what, &quoted);
     const double v = std::nearbyint(parse_number(t, quoted, what));
     if (v < -2147483648.0 || v > 2147483647.0)
-        fail(std::string(what) + " within the range of a 32-bit integer", quoted_for_message(t));
+        fail(cause_id::field_too_large, what, quoted_for_message(t));
     return static_cast<int32_t>(v);
 }
 
-int16_t data_reader::read_i16(const char* what) {
+int16_t data_reader::read_i16(item what) {
     bool quoted;
     std::string t = next_field(what, &quoted);
     const double v = std::nearbyint(parse_number(t, quoted, what));
     if (v < -32768.0 || v > 32767.0)
-        fail(std::string(what) + " within the range of a 16-bit integer", quoted_for_message(t));
+        fail(cause_id::field_too_large, what, quoted_for_message(t));
     return static_cast<int16_t>(v);
 }
 

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "data/causes.h"
+
 namespace kanmo {
 
 class data_reader {
@@ -37,14 +39,24 @@ public:
     void close();
     bool is_open() const { return open_; }
 
+    // The section being read, named in errors; a new section starts with
+    // no record (see begin_record).
+    void begin_section(section s);
+    section current_section() const { return section_; }
+    // A row of `fields` fields starts: when the next section's marker "*"
+    // turns up inside it and a field then cannot be read, the cause says the
+    // row is short (expected and found).  Without a record the cause says
+    // the section ran into the next marker.
+    void begin_record(int fields);
+
     // The next field as text.  `what` says what the field is for, in errors.
-    std::string read_text(const char* what = "a text field");
-    float read_f32(const char* what = "a number");
-    double read_f64(const char* what = "a number");
+    std::string read_text(item what = item::field);
+    float read_f32(item what = item::field);
+    double read_f64(item what = item::field);
     // 32-bit and 16-bit integers: the number rounded to the nearest integer,
     // a half to the even neighbour; beyond the type's range is an error.
-    int32_t read_i32(const char* what = "a whole number");
-    int16_t read_i16(const char* what = "a whole number");
+    int32_t read_i32(item what = item::field);
+    int16_t read_i16(item what = item::field);
 
     // Whether every field has been read.
     bool at_end() const { return !open_ || li_ >= raw_.size(); }
@@ -60,10 +72,11 @@ public:
     bool is_utf8() const { return utf8_; }
 
 private:
-    std::string next_field(const char* what, bool* quoted);
-    double parse_number(const std::string& text, bool quoted, const char* what);
-    [[noreturn]] void fail(const std::string& expected, const std::string& found) const;
-    [[noreturn]] void fail_line(const std::string& cause);
+    std::string next_field(item what, bool* quoted);
+    double parse_number(const std::string& text, bool quoted, item what);
+    [[noreturn]] void fail(cause_id c, item what, const std::string& found) const;
+    bool only_words_up_to_marker(size_t line) const;
+    [[noreturn]] void fail_line(cause_id c, std::initializer_list<std::string> values = {});
     const std::string& current_line();
 
     std::string name_;
@@ -77,6 +90,12 @@ private:
     int field_in_line_ = 0;         // fields already taken from the current line
     int field_line_ = 0;
     int field_no_ = 0;
+    section section_ = section::none;
+    int record_fields_ = 0;  // fields of the current row; 0: no row begun
+    int record_read_ = 0;    // fields of it read so far
+    int marker_at_ = 0;      // the row's field that was the marker "*"; 0: none yet
+    int marker_line_ = 0;    // the line of that field
+    int record_line_ = 0;    // the line of the row's first field
 };
 
 }  // namespace kanmo

@@ -79,17 +79,21 @@ TEST(DataReader, BadFieldsNameLineAndField) {
         int reads;  // numbers read before the bad one
         const char* cause;
     } cases[] = {
-        {"1,2\r\n3,1O0\r\n", 3, "T.DAT:2: field 2: expected a number, found \"1O0\""},
-        {"1 2\r\n", 0, "T.DAT:1: field 1: expected a number, found \"1 2\""},
-        {"abc\r\n", 0, "T.DAT:1: field 1: expected a number, found \"abc\""},
-        {"1e999\r\n", 0, "T.DAT:1: field 1: expected a number within range, found \"1e999\""},
-        {"1\r\n", 1, "T.DAT:2: field 1: the data file ended where a number was expected"},
+        {"1,2\r\n3,1O0\r\n", 3,
+         "T.DAT:2: 2 項目目: 節点表の口径（mm）が入るところに \"1O0\" があります。数値として読めません。"},
+        {"1 2\r\n", 0,
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"1 2\" があります。数値として読めません。"},
+        {"abc\r\n", 0,
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"abc\" があります。数値として読めません。"},
+        {"1e999\r\n", 0, "T.DAT:1: 1 項目目: 節点表の口径（mm） \"1e999\" は大きすぎます。"},
+        {"1\r\n", 1, "T.DAT:2: 1 項目目: 節点表の口径（mm）を読む前にデータファイルが終わりました。"},
     };
     for (auto& c : cases) {
         data_reader r = reader_of(c.text);
-        for (int i = 0; i < c.reads; ++i) r.read_f32();
+        r.begin_section(section::node_table);
+        for (int i = 0; i < c.reads; ++i) r.read_f32(item::pipe_diam);
         try {
-            r.read_f32();
+            r.read_f32(item::pipe_diam);
             ADD_FAILURE() << "no error for " << c.text;
         } catch (const die_error& e) {
             EXPECT_EQ(e.cause(), c.cause);
@@ -98,6 +102,54 @@ TEST(DataReader, BadFieldsNameLineAndField) {
     data_reader big = reader_of("40000,1e39\r\n");
     EXPECT_THROW(big.read_i16(), die_error);
     EXPECT_THROW(big.read_f32(), die_error);
+}
+
+// The next section's marker read inside a section shows why a field could
+// not be read: a row of a known length is short (expected and found, at the
+// marker's line), anything else ran into the next section.
+TEST(DataReader, TheNextMarkerShowsAShortSection) {
+    struct {
+        const char* text;
+        int record;  // fields of the row; 0: none begun
+        int texts;   // text fields read before the numbers
+        const char* cause;
+    } cases[] = {
+        {"1,2,3\r\n*\r\n5\r\n", 4, 0,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、3 項目で次の区分になりました。"},
+        {"A\r\n*\r\n", 3, 2,
+         "T.DAT:1: 計算条件 1の項目が足りません。3 項目のところ、1 項目で次の区分になりました。"},
+        // The row runs onto the next section's heading: words, then the marker.
+        {"1,2,3\r\n計算条件 その２,注記\r\n\r\n*\r\n", 4, 0,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、3 項目で次の区分になりました。"},
+        // A word among numbers is a mistyped number, not a short row.
+        {"1,2,3\r\nl0\r\n5\r\n*\r\n", 4, 0,
+         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"l0\" があります。数値として読めません。"},
+        {"*\r\nB,C,D\r\nx\r\n", 12, 4,
+         "T.DAT:1: 計算条件 1の途中で次の区分の区切り記号 * になりました。行か項目が足りないか、"
+         "項目が多すぎる行があるか、終わりの E がありません。"},
+        {"A,B\r\n*\r\n", 0, 2,
+         "T.DAT:2: 計算条件 1の途中で次の区分の区切り記号 * になりました。行か項目が足りないか、"
+         "項目が多すぎる行があるか、終わりの E がありません。"},
+    };
+    for (auto& c : cases) {
+        data_reader r = reader_of(c.text);
+        r.begin_section(section::conditions_1);
+        r.begin_record(c.record);
+        for (int i = 0; i < c.texts; ++i) r.read_text();
+        EXPECT_EQ(test::die_cause([&] {
+                      for (;;) r.read_f32();
+                  }),
+                  c.cause)
+            << c.text;
+    }
+    // A quoted "*" is a text like any other.
+    data_reader q = reader_of("1,\"*\",x\r\n");
+    q.begin_section(section::conditions_1);
+    q.begin_record(3);
+    q.read_f32();
+    EXPECT_EQ(q.read_text(), "*");
+    EXPECT_EQ(test::die_cause([&] { q.read_f32(item::piping); }),
+              "T.DAT:1: 3 項目目: 計算条件 1の配管が入るところに \"x\" があります。数値として読めません。");
 }
 
 TEST(DataReader, InvalidCp932NamesTheLine) {
@@ -156,20 +208,17 @@ TEST(DataReader, Utf8ErrorsNameTheLine) {
         const char* cause;
     } cases[] = {
         {"1\r\n表題,😀\r\n", 1,
-         "T.DAT:2: the character \"😀\" (U+1F600) cannot be written in the Japanese code page "
-         "(CP932) of the report"},
+         "T.DAT:2: 文字 \"😀\" (U+1F600) は報告書の文字コード Shift_JIS（CP932）で書けません。"},
         {"*\r\n€100\r\n", 1,
-         "T.DAT:2: the character \"€\" (U+20AC) cannot be written in the Japanese code page "
-         "(CP932) of the report"},
+         "T.DAT:2: 文字 \"€\" (U+20AC) は報告書の文字コード Shift_JIS（CP932）で書けません。"},
         // After the byte-order mark the file is UTF-8 whatever follows.
         {"\xEF\xBB\xBF" "1\r\n2\r\n\x81\x40\r\n", 2,
-         "T.DAT:3: the line holds bytes that are not valid UTF-8 (the file starts with the UTF-8 "
-         "byte-order mark)"},
+         "T.DAT:3: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM で始まって"
+         "います）。"},
         // Half-width katakana in CP932 can happen to be valid UTF-8 (ﾃｽ is
         // C3 BD, UTF-8 for ý): UTF-8 wins, and ý has no CP932 form.
         {test::to_cp932("ﾃｽ"), 0,
-         "T.DAT:1: the character \"ý\" (U+00FD) cannot be written in the Japanese code page "
-         "(CP932) of the report"},
+         "T.DAT:1: 文字 \"ý\" (U+00FD) は報告書の文字コード Shift_JIS（CP932）で書けません。"},
     };
     for (auto& c : cases) {
         data_reader r;

@@ -19,10 +19,10 @@ void read_demand_conditions(run_state& st) {
     c.diam_floor = static_cast<float>(static_cast<double>(c.diam_floor) / 1000.0);
     if (c.flow_given == 1) return;
 
-    skip_to_mark(st);
-    d.unit_supply = st.in.read_i32("the water per person and day (L)");
-    d.peak_ratio = st.in.read_f32("the fixed peak ratio");
-    d.n_pop = st.in.read_i32("the number of population rows");
+    skip_to_mark(st, section::domestic, 3);
+    d.unit_supply = st.in.read_i32(item::unit_supply);
+    d.peak_ratio = st.in.read_f32(item::peak_ratio);
+    d.n_pop = st.in.read_i32(item::n_pop);
     if (c.echo_input != 0) {
         mesout_line(st, "    給    最    時");
         mesout_line(st, "    水    大    比");
@@ -36,10 +36,11 @@ void read_demand_conditions(run_state& st) {
 
     create_rows(st.pop, d.n_pop);
     create_rows(st.hour_ratio, d.n_pop);
-    skip_to_mark(st);
+    skip_to_mark(st, section::population);
     for (int32_t i = 1; i <= d.n_pop; ++i) {
-        st.pop(i) = st.in.read_f32("a population (persons)");
-        st.hour_ratio(i) = st.in.read_f32("an hourly peak ratio");
+        st.in.begin_record(2);
+        st.pop(i) = st.in.read_f32(item::population);
+        st.hour_ratio(i) = st.in.read_f32(item::hour_ratio);
     }
     if (c.echo_input == 0) return;
     mesout_line(st, "    人口    時間比 ");

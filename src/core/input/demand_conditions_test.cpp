@@ -88,7 +88,7 @@ TEST(DemandConditions, AnEmptyPopulationTableStillNeedsItsMarker) {
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 
     stage_run missing("*\n250,1.5,0\n");
-    EXPECT_NE(die_cause([&] { read_demand_conditions(missing.st); }).find("section marker"), std::string::npos);
+    EXPECT_NE(die_cause([&] { read_demand_conditions(missing.st); }).find("人口別時間係数の区切り記号 * を探すうちに"), std::string::npos);
 }
 
 TEST(DemandConditions, SectionsOnOneLineReadAlike) {
@@ -101,13 +101,13 @@ TEST(DemandConditions, SectionsOnOneLineReadAlike) {
 TEST(DemandConditions, NegativeRowCountEndsTheRun) {
     stage_run r("*\n250,1.5,-2\n*\n");
     const std::string cause = die_cause([&] { read_demand_conditions(r.st); });
-    EXPECT_NE(cause.find("table pop"), std::string::npos) << cause;
-    EXPECT_NE(cause.find("-2"), std::string::npos) << cause;
+    EXPECT_EQ(cause, "人口表の行数（家庭用水量の 3 項目目）が負の数 -2 です。");
 }
 
 TEST(DemandConditions, TooFewRowsRunIntoTheEndOfTheFile) {
     stage_run r("*\n250,1.5,4\n*\n0,3.0\n1000,2.5\n");
-    EXPECT_NE(die_cause([&] { read_demand_conditions(r.st); }).find("ended"), std::string::npos);
+    EXPECT_EQ(die_cause([&] { read_demand_conditions(r.st); }),
+              "KGA.DAT:6: 1 項目目: 人口別時間係数の給水人口を読む前にデータファイルが終わりました。");
 }
 
 }  // namespace

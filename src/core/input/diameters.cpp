@@ -4,6 +4,8 @@
 //   without a type, t = 1..n_ptype for the pipe types in their order)
 // The table is echoed whatever echo_input says; the row lines only for at
 // most four pipe types.
+#include <algorithm>
+
 #include "app/run.h"
 #include "app/stages.h"
 #include "data/run_state.h"
@@ -13,11 +15,12 @@ namespace kanmo {
 
 void read_diameters(run_state& st) {
     const calc_cond& c = st.cond;
-    skip_to_mark(st);
+    skip_to_mark(st, section::diameters);
     for (int32_t i = 1; i <= c.n_diam; ++i) {
-        st.diam(i) = st.in.read_f32("a standard diameter (mm)");
+        st.in.begin_record(static_cast<int>(std::min<long long>(2LL + c.n_ptype, 1 << 30)));
+        st.diam(i) = st.in.read_f32(item::std_diam);
         for (int32_t t = 0; t <= c.n_ptype; ++t)
-            st.diam_price(i, t) = st.in.read_f32("a unit price (yen per metre)");
+            st.diam_price(i, t) = st.in.read_f32(item::unit_price);
     }
 
     mesout_blank(st);

@@ -15,8 +15,8 @@ void read_pipe_types(run_state& st) {
     create_rows(st.ptype_dmin, c.n_ptype);
     create_rows(st.ptype_dmax, c.n_ptype);
 
-    skip_to_mark(st);
-    for (int32_t i = 1; i <= c.n_ptype; ++i) st.ptype_name(i) = st.in.read_text("a pipe-type name");
+    skip_to_mark(st, section::ptype_names, c.n_ptype);
+    for (int32_t i = 1; i <= c.n_ptype; ++i) st.ptype_name(i) = st.in.read_text(item::ptype_name);
     if (c.echo_input != 0) {
         mesout_clear_buf(st);
         st.line_buf = "    管  種       ";
@@ -25,12 +25,12 @@ void read_pipe_types(run_state& st) {
         mesout_blank(st);
     }
 
-    skip_to_mark(st);
+    skip_to_mark(st, section::ptype_min, c.n_ptype);
     for (int32_t i = 1; i <= c.n_ptype; ++i)
-        st.ptype_dmin(i) = st.in.read_f32("the smallest diameter of a pipe type (mm)");
-    skip_to_mark(st);
+        st.ptype_dmin(i) = st.in.read_f32(item::ptype_dmin);
+    skip_to_mark(st, section::ptype_max, c.n_ptype);
     for (int32_t i = 1; i <= c.n_ptype; ++i)
-        st.ptype_dmax(i) = st.in.read_f32("the largest diameter of a pipe type (mm)");
+        st.ptype_dmax(i) = st.in.read_f32(item::ptype_dmax);
     if (c.echo_input == 0) return;
 
     // A full-width Ｄ before half-width letters, as the engineers know the captions.

@@ -35,7 +35,8 @@ TEST(PipeTypeInput, ReadsNamesAndDiameterRangesOfThePipeTypes) {
     EXPECT_EQ(r.st.ptype_dmax(1), 100.0f);
     EXPECT_EQ(r.st.ptype_dmax(2), 1000.0f);
     EXPECT_EQ(r.st.ptype_dmin.hi(), 2);
-    EXPECT_NE(die_cause([&] { (void)r.st.ptype_dmax(3); }).find("ptype_dmax"), std::string::npos);
+    EXPECT_NE(die_cause([&] { (void)r.st.ptype_dmax(3); }).find("管種番号 3 の管種がありません。管種は 2 種類です。"),
+              std::string::npos);
     skip_to_mark(r.st);
     EXPECT_EQ(r.st.in.read_text(), "NEXT");
 }

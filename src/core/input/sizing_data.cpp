@@ -20,9 +20,9 @@ namespace {
 // stage ends without its closing lines and question.
 bool read_design_data(run_state& st) {
     const calc_cond& c = st.cond;
-    skip_to_mark(st);
+    skip_to_mark(st, section::range_lo, c.n_diam);
     for (int32_t i = 1; i <= c.n_diam; ++i)
-        st.diam_lo(i) = st.in.read_f32("the lower bound of a diameter range (mm)");
+        st.diam_lo(i) = st.in.read_f32(item::range_lo);
     if (c.echo_input == 1) {
         mesout_clear_buf(st);
         st.line_buf = "      Ｄmin";
@@ -30,9 +30,9 @@ bool read_design_data(run_state& st) {
         mesout_line(st, st.line_buf);
     }
 
-    skip_to_mark(st);
+    skip_to_mark(st, section::range_hi, c.n_diam);
     for (int32_t i = 1; i <= c.n_diam; ++i)
-        st.diam_hi(i) = st.in.read_f32("the upper bound of a diameter range (mm)");
+        st.diam_hi(i) = st.in.read_f32(item::range_hi);
     if (c.echo_input == 1) {
         mesout_clear_buf(st);
         st.line_buf = "      Ｄmax";
@@ -41,13 +41,13 @@ bool read_design_data(run_state& st) {
         mesout_blank(st);
     }
 
-    skip_to_mark(st);
+    skip_to_mark(st, section::prov_diam, c.n_case);
     for (int32_t k = 1; k <= c.n_case; ++k)
-        st.prov_diam(k) = st.in.read_f32("a provisional diameter (mm)");
+        st.prov_diam(k) = st.in.read_f32(item::prov_diam);
     mesout_blank(st);
-    skip_to_mark(st);
+    skip_to_mark(st, section::prov_grad, c.n_case);
     for (int32_t k = 1; k <= c.n_case; ++k)
-        st.prov_grad(k) = st.in.read_f32("a provisional hydraulic gradient (per mille)");
+        st.prov_grad(k) = st.in.read_f32(item::prov_grad);
     mesout_blank(st);
     if (c.echo_input == 0) return false;
 

@@ -136,8 +136,7 @@ TEST(SizingData, MoreThanTwentyDesignedCasesEndTheRun) {
         stage_run r(text);
         prepare(r, 1, 0, 21, 1);
         const std::string cause = die_cause([&] { read_sizing_data(r.st); });
-        EXPECT_NE(cause.find("prov_diam"), std::string::npos) << cause;
-        EXPECT_NE(cause.find("21"), std::string::npos) << cause;
+        EXPECT_EQ(cause, "口径を計算で決めるときのケース数は 20 までです。");
         // The first 20 were taken.
         EXPECT_EQ(r.st.prov_diam(20), 120.0f);
     }

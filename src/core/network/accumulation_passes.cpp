@@ -177,8 +177,7 @@ void accumulation_passes(run_state& st) {
         const int n = stuck_node(st, nn);
         mesout_warn(st, "   警告   ********** 節点 " + st.node_label(n) + " の流量が節点 " +
                             st.node_label(1) + " に届きません **********");
-        throw die_error("flow accumulation: the water of node " + st.node_label(n) +
-                        " does not reach node " + st.node_label(1));
+        throw die_error(cause_id::water_not_reaching, {st.node_label(n), st.node_label(1)});
     }
 }
 

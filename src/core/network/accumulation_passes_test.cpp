@@ -164,7 +164,7 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
     for (const guard_case& c : cases) {
         acc_run t(c.rows);
         const std::string cause = die_cause([&] { t.run(c.demand); });
-        EXPECT_NE(cause.find("node " + c.named + " does not reach"), std::string::npos)
+        EXPECT_EQ(cause, "節点 " + c.named + " の水が起点の節点 1 まで届きません。その節点の設計流量を送れません。")
             << c.what << ": " << cause;
         ASSERT_FALSE(t.log().empty()) << c.what;
         EXPECT_EQ(t.log().back(), "   警告   ********** 節点 " + c.named +

@@ -24,6 +24,23 @@
 
 namespace kanmo {
 
+namespace {
+
+// A fourth pipe ends at node row i: the in_sec table has three slots.
+die_error fourth_pipe(const run_state& st, long long i) {
+    return die_error(cause_id::fourth_pipe_in, {st.node_name(i), pipes_into(st, st.node_name(i))});
+}
+
+// The first node name that the node table holds more than once.
+std::string repeated_name(const run_state& st) {
+    std::unordered_map<std::string, int> seen;
+    for (long long a = 1; a <= node_rows(st); ++a)
+        if (++seen[st.node_name(a)] == 2) return st.node_name(a);
+    return std::string();
+}
+
+}  // namespace
+
 // Section numbers.  Every pair of label rows (a for the node, b for the
 // successor) that matches the slot adds one to the counter; with unique names
 // that is one number per pipe.
@@ -48,8 +65,7 @@ void number_sections(run_state& st) {
     // sized by the highest number, so an absurd count ends the run.
     constexpr long long k_max_section = 1000000;
     if (counter > k_max_section)
-        throw die_error::table_index("section numbers (node names repeat)", counter, 0,
-                                     k_max_section);
+        throw die_error(cause_id::node_names_repeat, {repeated_name(st)});
     st.sec_last = static_cast<int32_t>(counter);
 }
 
@@ -129,11 +145,7 @@ void collect_incoming_scan(run_state& st) {
             for (long long k = 1; k <= slots; ++k) {
                 if (st.succ_name(a, k) != st.node_name(i)) continue;
                 ++c;
-                if (c > 3)
-                    throw die_error::table_index("in_sec (a fourth pipe enters node \"" +
-                                                     st.node_name(i) + "\", row " +
-                                                     std::to_string(i) + ")",
-                                                 c, 0, 3);
+                if (c > 3) throw fourth_pipe(st, i);
                 st.in_sec(i, c) = st.out_sec(a, k);
             }
         }
@@ -213,11 +225,7 @@ void collect_incoming(run_state& st) {
         long long c = 0;
         for (const slot_ref& r : it->second) {
             ++c;
-            if (c > 3)
-                throw die_error::table_index("in_sec (a fourth pipe enters node \"" +
-                                                 st.node_name(i) + "\", row " +
-                                                 std::to_string(i) + ")",
-                                             c, 0, 3);
+            if (c > 3) throw fourth_pipe(st, i);
             st.in_sec(i, c) = st.out_sec(r.row, r.slot);
         }
     }
@@ -352,6 +360,7 @@ void build_indexes(run_state& st) {
 }  // namespace
 
 void assemble_model(run_state& st) {
+    check_pipe_counts(st);
     number_sections(st);
     tie_loop_pipes(st);
     copy_pipe_data(st);

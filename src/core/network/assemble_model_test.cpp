@@ -138,9 +138,9 @@ TEST(ModelAssembly, AFourthPipeIntoANodeEndsTheRun) {
         a.run();
         FAIL() << "no error";
     } catch (const die_error& e) {
-        EXPECT_NE(e.cause().find("in_sec"), std::string::npos) << e.cause();
-        EXPECT_NE(e.cause().find("\"D\""), std::string::npos) << e.cause();
-        EXPECT_NE(e.cause().find("index 4"), std::string::npos) << e.cause();
+        EXPECT_EQ(e.cause(),
+                  "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
+                  "3 本までです。");
     }
 }
 
@@ -370,8 +370,8 @@ TEST(ModelAssembly, LookupsEndTheRunAsTheScansDo) {
                                "C,D,,,100,0,0,10,0,0,0,1,0,0,1", "F,D,,,100,0,0,10,0,0,0,1,0,0,1",
                                "D,,,,0,0,0,0,0,0,0,0,0,3,0"},
                               "A,D,E",
-                              "error: table in_sec (a fourth pipe enters node \"D\", row 5): "
-                              "index 4 is outside its range 0..3");
+                              "error: 節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → "
+                              "D）。1 つの節点に入る管は 3 本までです。");
     std::vector<std::string> rows = k_repeated;
     rows.push_back("G,H,,,100,0,0,10,0,0,1,0,0,0,4");
     const std::string loops = "A,B,C,A,E";
@@ -381,10 +381,10 @@ TEST(ModelAssembly, LookupsEndTheRunAsTheScansDo) {
     tie_loop_pipes(fast.st);
     tie_loop_pipes_scan(slow.st);
     const std::string e1 = outcome([&] { copy_pipe_data(fast.st); });
-    EXPECT_NE(e1.find("out_sec"), std::string::npos) << e1;
+    EXPECT_EQ(e1, "error: " + cause_text(cause_id::table_overrun));
     EXPECT_EQ(e1, outcome([&] { copy_pipe_data_scan(slow.st); }));
     const std::string e2 = outcome([&] { collect_incoming(fast.st); });
-    EXPECT_NE(e2.find("succ_name"), std::string::npos) << e2;
+    EXPECT_EQ(e2, "error: " + cause_text(cause_id::table_overrun));
     EXPECT_EQ(e2, outcome([&] { collect_incoming_scan(slow.st); }));
 }
 

@@ -9,6 +9,7 @@
 // When n_press > 0:
 //   pressure-change points (section 20), n_press rows of 2 fields:
 //     pchg_name, pchg_head (m; > 0 booster pump, < 0 reducing valve)
+#include <algorithm>
 #include <cmath>
 
 #include "app/run.h"
@@ -24,10 +25,11 @@ namespace {
 
 void read_categories(run_state& st) {
     const long long nm = st.cond.n_misc;
-    skip_to_mark(st);
+    skip_to_mark(st, section::misc_kinds);
     for (long long k = 1; k <= nm; ++k) {
-        st.misc_name(k) = st.in.read_text("a miscellaneous-water category name");
-        st.misc_unit(k) = st.in.read_f32("the unit quantity of the category (L/day)");
+        st.in.begin_record(2);
+        st.misc_name(k) = st.in.read_text(item::misc_name);
+        st.misc_unit(k) = st.in.read_f32(item::misc_unit);
     }
     if (st.cond.echo_input == 0) return;
     for (long long k = 1; k <= nm; ++k)
@@ -40,7 +42,7 @@ void read_categories(run_state& st) {
 void read_counts(run_state& st) {
     const bool echo = st.cond.echo_input == 1;
     const long long nm = st.cond.n_misc;
-    skip_to_mark(st);
+    skip_to_mark(st, section::misc_counts);
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
         if (echo && st.page_rows == 0) {
@@ -50,9 +52,10 @@ void read_counts(run_state& st) {
             mesout_blank(st);
         }
         st.page_rows += 1;
-        st.node_label(i) = st.in.read_text("a node name");
+        st.in.begin_record(static_cast<int>(std::min<long long>(1 + nm, 1 << 30)));
+        st.node_label(i) = st.in.read_text(item::node_name);
         for (long long m = 1; m <= nm; ++m)
-            st.misc_count(i, m) = st.in.read_f32("a count of the category");
+            st.misc_count(i, m) = st.in.read_f32(item::misc_count);
         st.count_label(i) = st.node_label(i);
         if (echo) {
             mesout_clear_buf(st);
@@ -84,15 +87,13 @@ void compute_misc_water(run_state& st) {
                                             static_cast<double>(st.misc_unit(m)) / 10.0 +
                                         0.5) /
                              100.0;
-            st.misc_qty(i, m) = to_f32(q, "miscellaneous water of node row " + std::to_string(i) +
-                                              ", category " + std::to_string(m));
+            st.misc_qty(i, m) = to_f32(q, "miscellaneous water");
         }
     for (long long i = 1; i <= n; ++i)
         for (long long m = 1; m <= nm; ++m)
             st.misc_total(i) = to_f32(static_cast<double>(st.misc_total(i)) +
                                           static_cast<double>(st.misc_qty(i, m)),
-                                      "miscellaneous water total of node row " +
-                                          std::to_string(i));
+                                      "miscellaneous water total");
 }
 
 }  // namespace
@@ -108,10 +109,11 @@ void read_demands_and_points(run_state& st) {
     st.pchg_name.create(np);
     st.pchg_head.create(np);
     if (np > 0) {
-        skip_to_mark(st);
+        skip_to_mark(st, section::pressure_points);
         for (long long k = 1; k <= np; ++k) {
-            st.pchg_name(k) = st.in.read_text("the node name of a pressure-change point");
-            st.pchg_head(k) = st.in.read_f32("the setting of the point (m)");
+            st.in.begin_record(2);
+            st.pchg_name(k) = st.in.read_text(item::point_node);
+            st.pchg_head(k) = st.in.read_f32(item::point_head);
         }
         if (st.cond.echo_input == 0) return;
         mesout_line(st, "    節点  加減圧  ");

@@ -9,6 +9,8 @@
 // successor slot of the node table (in either direction), marks each loop
 // closed or open, and creates the zero-filled tables that the node-attribute,
 // miscellaneous-water and assembly stages fill.
+#include <vector>
+
 #include "app/run.h"
 #include "app/stages.h"
 #include "data/run_state.h"
@@ -24,13 +26,28 @@ namespace {
 constexpr long long k_max_fields = 1000;
 constexpr long long k_max_loops = 500;
 
-// Reads the fields up to and including "E" into loop_field.  Stops after 1000
-// fields even without an "E"; the split then runs past the table's end.
-void read_fields(run_state& st) {
+// Reads the fields up to and including "E" into loop_field, and the line of
+// each (for the causes).  Stops after 1000 fields even without an "E"; the
+// split then runs past the table's end.
+std::vector<int> read_fields(run_state& st) {
+    std::vector<int> lines(1, 0);
     for (long long p = 1; p <= k_max_fields; ++p) {
-        st.loop_field(p) = st.in.read_text("a node name of the loop list");
-        if (st.loop_field(p) == "E") return;
+        st.loop_field(p) = st.in.read_text(item::loop_name);
+        lines.push_back(st.in.line());
+        if (st.loop_field(p) == "E") break;
     }
+    return lines;
+}
+
+// The line of the field that should have named the first node of loop L:
+// the empty field (or the "E") right after the empty field that began it.
+int empty_loop_line(const run_state& st, const std::vector<int>& lines, long long L) {
+    long long loop = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (st.loop_field(static_cast<long long>(i) - 1).empty()) ++loop;
+        if (loop == L) return lines[i];
+    }
+    return lines.back();
 }
 
 // Splits the fields into loops: an empty field before a position starts a new
@@ -83,6 +100,9 @@ bool pipe_exists_scan(const run_state& st, const std::string& from, const std::s
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
         const long long slots = upto(st.node_out(i));
+        if (slots > 3)
+            throw die_error(cause_id::out_count_over_3,
+                            {st.node_label(i), num_text(st.node_out(i))});
         for (long long m = 1; m <= slots; ++m) {
             if (st.node_label(i) == from && st.succ_name(i, m) == to) return true;
             if (st.succ_name(i, m) == from && st.node_label(i) == to) return true;
@@ -119,8 +139,8 @@ void read_loops(run_state& st) {
     st.loop_field.create(k_max_fields);
     st.loop_members.create(k_max_loops);
     st.loop_names.create(k_max_fields);
-    skip_to_mark(st);
-    read_fields(st);
+    skip_to_mark(st, section::loops);
+    const std::vector<int> lines = read_fields(st);
     const long long end = split_loops(st);
 
     const long long lc = st.loop_count;
@@ -182,8 +202,8 @@ void read_loops(run_state& st) {
         // A loop without names (two empty fields in a row, or an empty field
         // right before "E") has -1 pipes: its last pipe lies outside the table.
         if (last < 0)
-            throw die_error::table_index("lp_to (loop " + std::to_string(L) + " lists no node)",
-                                         last, 0, as_index(st.loop_maxpipe));
+            throw die_error::at_line(st.in.name(), empty_loop_line(st, lines, L),
+                                     cause_id::empty_loop, {std::to_string(L)});
         st.loop_open(L) = st.lp_to(L, last) != st.lp_from(L, 1) ? 1.0f : 0.0f;
     }
 }

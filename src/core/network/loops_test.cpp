@@ -139,12 +139,13 @@ TEST(LoopList, ListsThatEndTheRun) {
         const char* list;
         const char* cause;
     } cases[] = {
-        // Two empty fields in a row make a loop without names.
-        {"A,B,C,A\n\n\nC,D,E1\nE", "lists no node"},
-        {"A,B,C,A,,E", "lists no node"},
-        {"E", "lists no node"},
+        // Two empty fields in a row make a loop without names: the line of
+        // the second one is named.
+        {"A,B,C,A\n\n\nC,D,E1\nE", "KGA.DAT:11: 管網 2 に節点名がありません。"},
+        {"A,B,C,A,,E", "KGA.DAT:9: 管網 2 に節点名がありません。"},
+        {"E", "KGA.DAT:9: 管網 1 に節点名がありません。"},
         // A list of one name has no pipe, and no loop has one.
-        {"A,E", "lp_from"},
+        {"A,E", "計算の途中で表の大きさを超えました。"},
     };
     for (const auto& c : cases) {
         loop_stage t(c.list);
@@ -152,7 +153,7 @@ TEST(LoopList, ListsThatEndTheRun) {
             read_loops(t.st);
             ADD_FAILURE() << "no error for " << c.list;
         } catch (const die_error& e) {
-            EXPECT_NE(e.cause().find(c.cause), std::string::npos) << c.list << ": " << e.cause();
+            EXPECT_TRUE(e.cause().starts_with(c.cause)) << c.list << ": " << e.cause();
         }
     }
 }
@@ -186,8 +187,8 @@ TEST(LoopList, CapacitiesEndTheRunNamingTableAndIndex) {
         const char* table;
         const char* index;
     } cases[] = {
-        {alternating(1000), "loop_field", "index 1001"},
-        {std::string(500, ',') + "E", "loop_members", "index 501"},
+        {alternating(1000), "管網の項目が 1000 を超えました。", ""},
+        {std::string(500, ',') + "E", "管網と路線の数が 500 を超えました。", ""},
     };
     for (const auto& c : cases) {
         loop_stage t(c.list);

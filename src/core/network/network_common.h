@@ -24,4 +24,13 @@ inline float to_f32(double v, const std::string& what) {
     return static_cast<float>(v);
 }
 
+// A node has at most three pipes in and three out (the tables have three
+// slots each way): a count of 4 or more in the node table ends the run,
+// naming the node, before a fourth slot would be addressed.
+void check_pipe_counts(const run_state& st);
+
+// The pipes of the node table that end at the named node, as the engineer
+// wrote them: "A → D、B → D" (used successor slots, in row and slot order).
+std::string pipes_into(const run_state& st, const std::string& node);
+
 }  // namespace kanmo

@@ -9,6 +9,8 @@
 //
 // The name of each row replaces the node's label without any comparison.
 // When both tables are read, node_gh keeps the case-flow table's value.
+#include <algorithm>
+
 #include "app/run.h"
 #include "app/stages.h"
 #include "data/run_state.h"
@@ -60,15 +62,16 @@ void end_of_page(run_state& st) {
 
 void read_attributes(run_state& st) {
     const bool echo = st.cond.echo_input == 1;
-    skip_to_mark(st);
+    skip_to_mark(st, section::node_attributes);
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
-        st.node_label(i) = st.in.read_text("a node name");
-        st.pop_now(i) = st.in.read_f32("the present population");
-        st.pop_future(i) = st.in.read_f32("the future population");
-        st.hydrant_q(i) = st.in.read_f32("the hydrant discharge (m3/day)");
-        st.node_gh(i) = st.in.read_f32("the ground height (m)");
-        st.node_case(i) = st.in.read_f32("the load case of the hydrant");
+        st.in.begin_record(6);
+        st.node_label(i) = st.in.read_text(item::node_name);
+        st.pop_now(i) = st.in.read_f32(item::pop_now);
+        st.pop_future(i) = st.in.read_f32(item::pop_future);
+        st.hydrant_q(i) = st.in.read_f32(item::hydrant_q);
+        st.node_gh(i) = st.in.read_f32(item::ground_height);
+        st.node_case(i) = st.in.read_f32(item::fire_case);
         st.attr_label(i) = st.node_label(i);
         st.attr_gh(i) = st.node_gh(i);
         if (echo && st.echo_lines == 0)
@@ -93,13 +96,14 @@ void read_attributes(run_state& st) {
 void read_case_flows(run_state& st) {
     const bool echo = st.cond.echo_input == 1;
     const long long cases = st.cond.n_case;
-    skip_to_mark(st);
+    skip_to_mark(st, section::case_flows);
     const long long n = node_rows(st);
     for (long long i = 1; i <= n; ++i) {
-        st.node_label(i) = st.in.read_text("a node name");
-        st.node_gh(i) = st.in.read_f32("the ground height (m)");
+        st.in.begin_record(static_cast<int>(std::min<long long>(2 + cases, 1 << 30)));
+        st.node_label(i) = st.in.read_text(item::node_name);
+        st.node_gh(i) = st.in.read_f32(item::ground_height);
         for (long long m = 1; m <= cases; ++m)
-            st.case_demand(i, m) = st.in.read_f32("a node flow (L/s)");
+            st.case_demand(i, m) = st.in.read_f32(item::case_flow);
         st.flow_label(i) = st.node_label(i);
     }
     for (long long i = 1; i <= n; ++i) {

@@ -4,6 +4,8 @@
 //   [succ_type 1..3,] node_in, node_out
 // The "E" row is a full row; it is read and echoed but is no node.  The
 // table holds 400 nodes: a 401st node row ends the run.
+#include <cmath>
+
 #include "app/run.h"
 #include "app/stages.h"
 #include "data/run_state.h"
@@ -30,13 +32,13 @@ struct node_row {
 
 // Reads the fields of a row after its name.
 void read_row_rest(run_state& st, node_row& r) {
-    for (int k = 1; k <= 3; ++k) r.succ[k] = st.in.read_text("a successor node name");
-    for (int k = 1; k <= 3; ++k) r.diam[k] = st.in.read_f32("a pipe diameter (mm)");
-    for (int k = 1; k <= 3; ++k) r.len[k] = st.in.read_f32("a pipe length (m)");
+    for (int k = 1; k <= 3; ++k) r.succ[k] = st.in.read_text(item::succ_name);
+    for (int k = 1; k <= 3; ++k) r.diam[k] = st.in.read_f32(item::pipe_diam);
+    for (int k = 1; k <= 3; ++k) r.len[k] = st.in.read_f32(item::pipe_len);
     if (st.cond.n_ptype > 0)
-        for (int k = 1; k <= 3; ++k) r.type[k] = st.in.read_f32("a pipe-type code");
-    r.in = st.in.read_f32("the number of incoming pipes");
-    r.out = st.in.read_f32("the number of outgoing pipes");
+        for (int k = 1; k <= 3; ++k) r.type[k] = st.in.read_f32(item::pipe_type);
+    r.in = st.in.read_f32(item::node_in);
+    r.out = st.in.read_f32(item::node_out);
 }
 
 node_table_row as_table_row(const node_row& r) {
@@ -99,14 +101,43 @@ void echo_row(run_state& st, const node_row& r) {
 
 }  // namespace
 
+void check_pipe_counts(const run_state& st) {
+    const long long n = node_rows(st);
+    auto over = [](float v) { return std::isfinite(v) && std::nearbyint(v) >= 4; };
+    for (long long i = 1; i <= n; ++i) {
+        if (over(st.node_in(i))) {
+            // Four pipes written into it name the mistake better than the count.
+            const std::string pipes = pipes_into(st, st.node_name(i));
+            size_t n = 0;
+            for (size_t p = pipes.find("→"); p != std::string::npos; p = pipes.find("→", p + 1)) ++n;
+            if (n >= 4)
+                throw die_error(cause_id::fourth_pipe_in, {st.node_name(i), pipes});
+            throw die_error(cause_id::in_count_over_3, {st.node_name(i), num_text(st.node_in(i))});
+        }
+        if (over(st.node_out(i)))
+            throw die_error(cause_id::out_count_over_3, {st.node_name(i), num_text(st.node_out(i))});
+    }
+}
+
+std::string pipes_into(const run_state& st, const std::string& node) {
+    std::string s;
+    const long long n = node_rows(st);
+    for (long long a = 1; a <= n; ++a)
+        for (int k = 1; k <= 3 && k <= upto(st.node_out(a)); ++k)
+            if (st.succ_name(a, k) == node)
+                s += (s.empty() ? "" : "、") + st.node_name(a) + " → " + node;
+    return s;
+}
+
 void read_node_table(run_state& st) {
-    skip_to_mark(st);
+    skip_to_mark(st, section::node_table);
     const bool echo = st.cond.echo_input != 0;
     long long r = 1;
     bool ended = false;
     for (; r <= k_max_nodes; ++r) {
         node_row row;
-        row.name = st.in.read_text("a node name");
+        st.in.begin_record(st.cond.n_ptype > 0 ? 15 : 12);
+        row.name = st.in.read_text(item::node_name);
         read_row_rest(st, row);
         store_row(st, r, row);
         if (echo) echo_row(st, row);
@@ -121,10 +152,10 @@ void read_node_table(run_state& st) {
         // other name would be a node beyond the table's capacity, which would
         // otherwise be dropped without a word.
         node_row row;
-        row.name = st.in.read_text("the end row \"E\" of the node section");
+        st.in.begin_record(st.cond.n_ptype > 0 ? 15 : 12);
+        row.name = st.in.read_text(item::end_row);
         if (row.name != "E")
-            throw die_error::table_index("node table (node \"" + row.name + "\")",
-                                         k_max_nodes + 1, 1, k_max_nodes);
+            throw die_error(cause_id::too_many_nodes, {row.name});
         read_row_rest(st, row);
         st.node_end = as_table_row(row);
         if (echo) echo_row(st, row);

@@ -179,9 +179,7 @@ TEST(NodeTable, A401stNodeEndsTheRunNamingTheTable) {
         FAIL() << "no error";
     } catch (const die_error& e) {
         const std::string cause = e.cause();
-        EXPECT_NE(cause.find("node table"), std::string::npos) << cause;
-        EXPECT_NE(cause.find("N401"), std::string::npos) << cause;
-        EXPECT_NE(cause.find("index 401"), std::string::npos) << cause;
+        EXPECT_EQ(cause, "節点表の節点が 400 を超えました（401 番目の節点 N401）。節点は 400 までです。");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "output/fmt.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -193,6 +194,39 @@ std::string fmt_right(std::string_view pattern, float value) {
 }
 std::string fmt_right(std::string_view pattern, long long value) {
     return right_in_field(pattern, fmt_pattern(pattern, value));
+}
+
+namespace {
+
+column_number column_of(std::string_view pattern, std::string text) {
+    if (text.size() < pattern.size()) text.insert(0, pattern.size() - text.size(), ' ');
+    return {std::move(text), pattern.size()};
+}
+
+}  // namespace
+
+column_number fit(std::string_view pattern, double value) {
+    return column_of(pattern, fmt_pattern(pattern, value));
+}
+column_number fit(std::string_view pattern, float value) {
+    return column_of(pattern, fmt_pattern(pattern, value));
+}
+column_number fit(std::string_view pattern, long long value) {
+    return column_of(pattern, fmt_pattern(pattern, value));
+}
+
+std::string operator+(std::string row, const column_number& n) {
+    if (n.text.size() > n.width) {
+        size_t blanks = 0;
+        while (blanks < row.size() && row[row.size() - 1 - blanks] == ' ') ++blanks;
+        const size_t take = std::min(n.text.size() - n.width, blanks > 0 ? blanks - 1 : 0);
+        row.resize(row.size() - take);
+    }
+    return row += n.text;
+}
+
+std::string operator+(const column_number& n, std::string_view rest) {
+    return n.text + std::string(rest);
 }
 
 size_t utf8_length(std::string_view text) {

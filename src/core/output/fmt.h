@@ -27,6 +27,24 @@ inline std::string fmt_right(std::string_view pattern, int16_t value) {
     return fmt_right(pattern, static_cast<long long>(value));
 }
 
+// A number of a report row, in a column as wide as its pattern, that is
+// never cut.  Joined to the row before it (operator+), a number that fits
+// comes out as fmt_right puts it; a wider one takes the blanks before it but
+// one, so that it still ends where its column ends, and where there are too
+// few blanks it pushes the rest of the row to the right.
+struct column_number {
+    std::string text;  // the whole number
+    size_t width = 0;  // the column: the pattern's width
+};
+column_number fit(std::string_view pattern, double value);
+column_number fit(std::string_view pattern, float value);
+column_number fit(std::string_view pattern, long long value);
+inline column_number fit(std::string_view pattern, int value) {
+    return fit(pattern, static_cast<long long>(value));
+}
+std::string operator+(std::string row, const column_number& n);
+std::string operator+(const column_number& n, std::string_view rest);
+
 // The value formatted with the pattern, without the field (no padding, no cut).
 std::string fmt_pattern(std::string_view pattern, double value);
 std::string fmt_pattern(std::string_view pattern, float value);

@@ -28,6 +28,23 @@ TEST(FmtRight, PatternsOfTheProgram) {
     EXPECT_EQ(fmt_right("###0", -5), "  -5");
 }
 
+TEST(Fit, ANumberWiderThanItsColumnIsNeverCut) {
+    // One case per line: the row before the number, pattern, value, the row
+    // after it.  A number that fits comes out as fmt_right puts it; a wider
+    // one takes the blanks before it but one, then pushes the row right.
+    EXPECT_EQ("A   " + fit("####0.##0", 12.5f), "A      12.500");
+    EXPECT_EQ("A   " + fit("####0.##0", -1234.5f), "A   -1234.500");
+    EXPECT_EQ("A   " + fit("####0.##0", -12495.89f), "A  -12495.890");
+    EXPECT_EQ("A   " + fit("####0.##0", -124950.9f), "A -124950.900");
+    EXPECT_EQ("A" + fit("##0", 12345LL), "A12345");
+    EXPECT_EQ("   " + fit("##,##0", 1234567LL), " 1,234,567");
+    EXPECT_EQ(fit("##0", 12345LL) + "  B", "12345  B");
+    EXPECT_EQ("A  " + fit("###0", 5LL) + "  " + fit("###0", -123456LL) + "  C",
+              "A     5 -123456  C");
+    for (float v : {0.0f, 1.5f, -99.25f, 12345.678f})
+        EXPECT_EQ("  " + fit("####0.##0", v), "  " + fmt_right("####0.##0", v)) << v;
+}
+
 TEST(FmtRight, RoundsHalfAwayFromZero) {
     EXPECT_EQ(fmt_right("#0", 2.5), " 3");
     EXPECT_EQ(fmt_right("#0", -2.5), "-3");

@@ -26,7 +26,7 @@ std::string tab_to(std::string_view before, int n, std::string_view text, bool* 
 namespace {
 
 report_device& device(run_state& st) {
-    if (!st.rep.device) throw die_error("the report sink is not open");
+    if (!st.rep.device) throw die_error(cause_id::report_not_open);
     return *st.rep.device;
 }
 
@@ -84,7 +84,7 @@ class cp932_file_device : public report_device {
 public:
     explicit cp932_file_device(const std::string& path) : path_(path) {
         f_.open(file_path(path), std::ios::binary | std::ios::trunc);
-        if (!f_) throw die_error("cannot create the report file " + path);
+        if (!f_) throw die_error(cause_id::report_file_create, {path});
     }
     void line(std::string_view text) override {
         auto bytes = utf8_to_cp932(text);
@@ -92,15 +92,13 @@ public:
             // The data file's characters were checked as it was read: this
             // is a text of the program's own.
             const auto c = first_non_cp932(text);
-            throw die_error("the report line \"" + std::string(text) + "\" holds " +
-                            (c ? "the character " + describe_char(*c) : std::string("bytes")) +
-                            " that cannot be written in the Japanese code page (CP932) of the "
-                            "report");
+            throw die_error(cause_id::report_char,
+                            {"「" + std::string(text) + "」", describe_char(c.value_or(0xFFFD))});
         }
         f_ << *bytes << "\r\n";
         if (!f_) {
             write_failed_ = true;
-            throw die_error("cannot write the report file " + path_);
+            throw die_error(cause_id::report_file_write, {path_});
         }
     }
     void newpage() override {}
@@ -108,7 +106,7 @@ public:
     // file then keeps what was written and says nothing more.
     void close() override {
         f_.close();
-        if (f_.fail() && !write_failed_) throw die_error("cannot write the report file " + path_);
+        if (f_.fail() && !write_failed_) throw die_error(cause_id::report_file_write, {path_});
     }
 
 private:
@@ -128,8 +126,7 @@ std::unique_ptr<report_device> platform::open_report_file(const std::string& pat
 }
 
 std::unique_ptr<report_device> platform::open_printer(const std::string&, float) {
-    throw die_error("no printer is available (the report goes to the printer when rep_to_file "
-                    "is not 1)");
+    throw die_error(cause_id::no_printer);
 }
 
 }  // namespace kanmo

@@ -74,9 +74,9 @@ float effective_head_at(const run_state& st, const node_data_source& at) {
 }
 
 std::string node_data_row(const node_data& d) {
-    return pad_text(5, d.name) + blanks(3) + fmt_right("####0.##0", d.head) + blanks(3) +
-           fmt_right("####0.##0", d.ground) + blanks(3) + fmt_right("####0.##0", d.effective) +
-           blanks(3) + fmt_right("#####0.##0", d.pressure);
+    return pad_text(5, d.name) + blanks(3) + fit("####0.##0", d.head) + blanks(3) +
+           fit("####0.##0", d.ground) + blanks(3) + fit("####0.##0", d.effective) +
+           blanks(3) + fit("#####0.##0", d.pressure);
 }
 
 void report_nodes(run_state& st) {

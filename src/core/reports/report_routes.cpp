@@ -60,10 +60,10 @@ void route_title_block(run_state& st, const route_form& f) {
 void node_state_line(run_state& st, const route_form& f, float head, float ground, float stat,
                      float effective) {
     mesout_print_at(st, static_cast<int16_t>(f.node_col),
-                    blanks(f.types ? 4 : 9) + fmt_right("####0.##0", head) + blanks(2) +
-                        fmt_right("####0.##0", ground) + blanks(2) +
-                        fmt_right("###0.##0", stat) + blanks(2) +
-                        fmt_right("###0.##0", effective));
+                    blanks(f.types ? 4 : 9) + fit("####0.##0", head) + blanks(2) +
+                        fit("####0.##0", ground) + blanks(2) +
+                        fit("###0.##0", stat) + blanks(2) +
+                        fit("###0.##0", effective));
 }
 
 std::string pipe_line(const run_state& st, const route_form& f, int L, long long j) {
@@ -76,22 +76,22 @@ std::string pipe_line(const run_state& st, const route_form& f, int L, long long
     if (f.types) {
         const char* size_pattern = small ? "#,##0" : "####0";
         return blanks(2) + names + blanks(2) + pad_text(5, st.lp_tname(L, j)) + blanks(1) +
-               fmt_right(size_pattern, diam_mm) + blanks(1) +
-               fmt_right(size_pattern, st.lp_len(L, j)) + blanks(1) +
+               fit(size_pattern, diam_mm) + blanks(1) +
+               fit(size_pattern, st.lp_len(L, j)) + blanks(1) +
                (small ? blanks(5) : fmt_right("####0", st.lp_coef(L, j))) + blanks(1) +
-               fmt_right("####0.##0", flow_ls) + blanks(1) + fmt_right("##0.##0", st.lp_vel(L, j)) +
-               blanks(1) + fmt_right("###0.##0", grad_pm) + blanks(1) +
-               fmt_right("###0.##0", st.lp_loss(L, j)) + blanks(1) +
-               fmt_right("###0.##0", st.lp_cum_e(L, j));
+               fit("####0.##0", flow_ls) + blanks(1) + fit("##0.##0", st.lp_vel(L, j)) +
+               blanks(1) + fit("###0.##0", grad_pm) + blanks(1) +
+               fit("###0.##0", st.lp_loss(L, j)) + blanks(1) +
+               fit("###0.##0", st.lp_cum_e(L, j));
     }
     const char* size_pattern = small ? "##,##0" : "#####0";
-    return blanks(1) + names + blanks(2) + fmt_right(size_pattern, diam_mm) + blanks(1) +
-           fmt_right(size_pattern, st.lp_len(L, j)) + blanks(1) +
+    return blanks(1) + names + blanks(2) + fit(size_pattern, diam_mm) + blanks(1) +
+           fit(size_pattern, st.lp_len(L, j)) + blanks(1) +
            (small ? blanks(6) : fmt_right("#####0", st.lp_coef(L, j))) + blanks(1) +
-           fmt_right("####0.##0", flow_ls) + blanks(2) + fmt_right("##0.##0", st.lp_vel(L, j)) +
-           blanks(2) + fmt_right("###0.##0", grad_pm) + blanks(2) +
-           fmt_right("###0.##0", st.lp_loss(L, j)) + blanks(2) +
-           fmt_right("###0.##0", st.lp_cum_e(L, j));
+           fit("####0.##0", flow_ls) + blanks(2) + fit("##0.##0", st.lp_vel(L, j)) +
+           blanks(2) + fit("###0.##0", grad_pm) + blanks(2) +
+           fit("###0.##0", st.lp_loss(L, j)) + blanks(2) +
+           fit("###0.##0", st.lp_cum_e(L, j));
 }
 
 std::string device_line(const run_state& st, const route_form& f, int L, long long j) {

@@ -30,7 +30,7 @@ void build_rows(run_state& st) {
     const long long sections = as_index(st.sect_count);
     const long long nodes = as_index(st.node_count);
     if (sections > k_study_capacity)
-        throw die_error::table_index("study_row", sections, 0, k_study_capacity);
+        throw die_error(cause_id::too_many_study_sections, {std::to_string(sections)});
 
     // Names and diameter: the first node slot (rows in order, slots 1 to 3)
     // that holds the section and the first loop position that carries it.
@@ -78,7 +78,7 @@ void build_rows(run_state& st) {
 
 std::string log_group(const run_state& st, long long s) {
     return "　" + pad_text(5, st.study_from(s)) + " " + pad_text(5, st.study_to(s)) +
-           fmt_right("###0", st.study_dia(s)) + " " + fmt_right("###0.0", st.study_head(s));
+           fit("###0", st.study_dia(s)) + " " + fit("###0.0", st.study_head(s));
 }
 
 void study_to_log(run_state& st) {
@@ -115,7 +115,7 @@ void study_to_log(run_state& st) {
 
 std::string report_group(const run_state& st, long long s) {
     return pad_text(5, st.study_from(s)) + blanks(2) + pad_text(5, st.study_to(s)) + blanks(1) +
-           fmt_right("####0", st.study_dia(s)) + blanks(2) + fmt_right("###0.#0", st.study_head(s));
+           fit("####0", st.study_dia(s)) + blanks(2) + fit("###0.#0", st.study_head(s));
 }
 
 void study_to_report(run_state& st) {

@@ -44,9 +44,9 @@ void unit_quantities(run_state& st) {
     for (int j = 1; j <= k10; ++j) line += "    (L/D) ";
     mesout_print(st, line);
     if (n_misc > 0) mesout_print_blank(st);
-    line = blanks(3) + fmt_right("###,##0", st.dom.unit_supply) + blanks(2) +
-           fmt_right("########0", st.fire_total);
-    for (int j = 1; j <= k10; ++j) line += blanks(2) + fmt_right("####,##0", st.misc_unit(j));
+    line = blanks(3) + fit("###,##0", st.dom.unit_supply) + blanks(2) +
+           fit("########0", st.fire_total);
+    for (int j = 1; j <= k10; ++j) line += blanks(2) + fit("####,##0", st.misc_unit(j));
     mesout_print_at(st, 3, line);
     if (n_misc == 0) mesout_print_blank(st);
 
@@ -60,7 +60,7 @@ void unit_quantities(run_state& st) {
         mesout_print_at(st, 5, line);
         mesout_print_blank(st);
         line.clear();
-        for (int j = 11; j <= n_misc; ++j) line += blanks(2) + fmt_right("####,##0", st.misc_unit(j));
+        for (int j = 11; j <= n_misc; ++j) line += blanks(2) + fit("####,##0", st.misc_unit(j));
         mesout_print_at(st, 4, line);
     }
 }
@@ -89,25 +89,25 @@ void design_supply(run_state& st) {
         mesout_print_blank(st);
     }
 
-    const std::string population = blanks(6) + fmt_right("#,##0", st.pop_now_sum) + blanks(2) +
-                                   fmt_right("#,##0", st.pop_future_sum) + blanks(2) +
-                                   fmt_right("###,##0", st.pop_sum) + blanks(23);
-    const std::string supply = fmt_right("#,##0.##0", st.q_total) + blanks(2) +
-                               fmt_right("####,##0", st.fire_total) + blanks(2);
+    const std::string population = blanks(6) + fit("#,##0", st.pop_now_sum) + blanks(2) +
+                                   fit("#,##0", st.pop_future_sum) + blanks(2) +
+                                   fit("###,##0", st.pop_sum) + blanks(23);
+    const std::string supply = fit("#,##0.##0", st.q_total) + blanks(2) +
+                               fit("####,##0", st.fire_total) + blanks(2);
     if (n_misc == 0) {
         // The population part reaches beyond column 30: the supply part goes
         // to the next line, from column 30.
-        mesout_print_at2(st, population, 30, supply + fmt_right("####,##0.##0", total));
+        mesout_print_at2(st, population, 30, supply + fit("####,##0.##0", total));
         mesout_print_blank(st);
     } else {
         line = population;
         for (int j = 1; j <= k8; ++j)
-            line += blanks(2) + fmt_right("####,##0", st.misc_count_cum(last, j));
+            line += blanks(2) + fit("####,##0", st.misc_count_cum(last, j));
         mesout_print(st, line);
         line = supply;
         for (int j = 1; j <= k8; ++j)
-            line += blanks(2) + fmt_right("#,##0.#0", st.misc_qty_cum(last, j));
-        if (n_misc <= 8) line += blanks(2) + fmt_right("####,##0.##0", total);
+            line += blanks(2) + fit("#,##0.#0", st.misc_qty_cum(last, j));
+        if (n_misc <= 8) line += blanks(2) + fit("####,##0.##0", total);
         mesout_print_at(st, 30, line);
         if (n_misc <= 8) mesout_print_blank(st);
     }
@@ -123,12 +123,12 @@ void design_supply(run_state& st) {
         mesout_print_at(st, 5, line + "    (m3/D)  ");
         line = blanks(1);
         for (int j = 9; j <= n_misc; ++j)
-            line += fmt_right("####,##0", st.misc_count_cum(last, j)) + blanks(2);
+            line = line + fit("####,##0", st.misc_count_cum(last, j)) + blanks(2);
         mesout_print_at(st, 5, line);
         line = blanks(1);
         for (int j = 9; j <= n_misc; ++j)
-            line += fmt_right("#,##0.#0", st.misc_qty_cum(last, j)) + blanks(2);
-        mesout_print_at(st, 5, line + blanks(1) + fmt_right("#,##0.##0", total));
+            line = line + fit("#,##0.#0", st.misc_qty_cum(last, j)) + blanks(2);
+        mesout_print_at(st, 5, line + blanks(1) + fit("#,##0.##0", total));
     }
 }
 
@@ -150,14 +150,14 @@ std::string section_row(const run_state& st, long long i, long long k) {
 
     std::string row = blanks(1) + pad_text(5, st.node_name(i)) + blanks(3) +
                       pad_text(5, st.succ_name(i, k)) + blanks(3) +
-                      fmt_right("###,##0.#0", st.out_pop(i, k)) + blanks(3) +
-                      fmt_right("###,##0.#0", daily_max) + blanks(3) +
-                      fmt_right("#,##0.#0", st.out_ratio(i, k)) + blanks(3) +
-                      fmt_right("###,##0.#0", supply);
-    row += fire != 0 ? blanks(3) + fmt_right("#,##0.#0", fire) : blanks(11);
-    row += misc != 0 ? blanks(3) + fmt_right("###,##0.#0", misc) + blanks(1) : blanks(14);
-    row += blanks(3) + fmt_right("###,##0.#0", total) + blanks(3) +
-           fmt_right("##,##0.##0", total / 86.4);
+                      fit("###,##0.#0", st.out_pop(i, k)) + blanks(3) +
+                      fit("###,##0.#0", daily_max) + blanks(3) +
+                      fit("#,##0.#0", st.out_ratio(i, k)) + blanks(3) +
+                      fit("###,##0.#0", supply);
+    row += fire != 0 ? blanks(3) + fit("#,##0.#0", fire) : blanks(11);
+    row += misc != 0 ? blanks(3) + fit("###,##0.#0", misc) + blanks(1) : blanks(14);
+    row += blanks(3) + fit("###,##0.#0", total) + blanks(3) +
+           fit("##,##0.##0", total / 86.4);
     return row;
 }
 

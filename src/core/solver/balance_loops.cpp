@@ -220,13 +220,8 @@ void balance_loops(run_state& st) {
                 mesout_warn(st, "   警告   ********** 管網番号 " + num_text(st.loop_no(L0)) +
                                     " が収束しません  計算精度  (Σh) = ｜" +
                                     num_text(st.loop_err(L0)) + "｜ **********");
-                throw die_error(
-                    "loop correction: loop " + num_text(st.loop_no(L0)) + " does not converge " +
-                    (rounds == k_max_rounds
-                         ? "after " + std::to_string(k_max_rounds) + " rounds"
-                         : "(its sum of losses did not halve in " +
-                               std::to_string(k_stall_rounds) + " rounds)") +
-                    " (last sum of losses " + num_text(st.loop_err(L0)) + " m)");
+                throw die_error(cause_id::loop_not_converging,
+                                {num_text(st.loop_no(L0)), num_text(st.loop_err(L0))});
             }
             ++rounds;
             st.corr_count = st.corr_count + 1;

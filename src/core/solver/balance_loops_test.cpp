@@ -115,9 +115,7 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
     // rounds would go on for ever.
     loops t(0.00001f, "1,A,B\nE\n");
     const std::string cause = die_cause([&] { balance_loops(t.st); });
-    EXPECT_NE(cause.find("loop 1 does not converge (its sum of losses did not halve in 50000 rounds)"),
-              std::string::npos)
-        << cause;
+    EXPECT_EQ(cause, "管網 1 の計算が収束しません（最後の損失水頭の合計 " + num_text(9e-5f) + " m）。");
     EXPECT_EQ(t.log().back(),
               "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜" +
                   num_text(9e-5f) + "｜ **********");

@@ -120,8 +120,12 @@ void solve_cases(run_state& st, void (*report)(run_state&)) {
     for (;;) {
         bool again = false;
         for (st.case_no = st.cond.n_case; st.case_no >= 1; --st.case_no) {
-            solve_case(st);
-            if (report != nullptr) report(st);
+            try {
+                solve_case(st);
+                if (report != nullptr) report(st);
+            } catch (const die_error& e) {
+                throw name_pipe_fault(st, e);
+            }
             if (st.opt.observer) st.opt.observer->case_reported(st);
             end_case(st);
             if (st.case_no == 1 && st.diam_fixed == 0) {

@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
+#include "data/die_error.h"
+
 namespace kanmo {
 
 struct run_state;
+
+// The cause of an arithmetic fault of a case, named by the loop pipe that
+// makes it (missing from the node table, zero diameter or length, a small
+// pipe without flow); the fault itself when no pipe explains it.
+die_error name_pipe_fault(const run_state& st, const die_error& e);
 
 // Lookups of the model (sections, links, node rows by name), built once at the
 // start of the solution stage.

@@ -1,0 +1,73 @@
+// An arithmetic fault of a case named by the loop pipe that makes it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "solver/solver_test_net.h"
+
+namespace kanmo {
+namespace {
+
+using test::die_cause;
+using test::net_run;
+
+// A supply path 1 -> A and a closed loop A, B, C, A.
+struct loop_net : net_run {
+    loop_net() {
+        st.cond.conv_tol = 0.001f;
+        load(
+            "1,A,,,300,0,0,500,0,0,0,1\n"
+            "A,B,C,,200,150,0,400,500,0,1,2\n"
+            "B,C,,,150,0,0,300,0,0,1,1\n"
+            "C,,,,0,0,0,0,0,0,2,0\n"
+            "E,,,,0,0,0,0,0,0,0,0\n",
+            "1,A\n\nA,B,C,A\nE\n", "1,0,0,0,0,0\nA,500,0,0,0,0\nB,2000,0,0,0,0\nC,1500,0,0,0,0\n");
+        population(250, 1.5f, {{0, 2.0f}});
+        begin_case(1);
+        design_flows(st);
+        init_loop_flows(st);
+    }
+    // The loop correction with its fault named as the case loop names it.
+    std::string balance() {
+        return die_cause([&] {
+            try {
+                balance_loops(st);
+            } catch (const die_error& e) {
+                throw name_pipe_fault(st, e);
+            }
+        });
+    }
+};
+
+TEST(PipeFaults, TheFaultIsNamedByItsPipe) {
+    struct {
+        const char* what;
+        float diam;  // of loop pipe (2, 1), A -> B, m
+        double flow;
+        std::string cause;
+    } cases[] = {
+        {"a small pipe without flow", 0.05f, 0.0,
+         "管網 2 の管（節点 A → B）は口径 55 mm 以下で流量が 0 です。この管の損失水頭を求める "
+         "Weston "
+         "の式は、流量 0 では割り算ができません。"},
+        {"a zero diameter", 0.0f, 0.01, "管網 2 の管（節点 A → B）の口径が 0 です。"},
+    };
+    for (const auto& c : cases) {
+        loop_net t;
+        t.st.lp_diam(2, 1) = c.diam;
+        t.st.lp_flow(2, 1) = c.flow;
+        EXPECT_EQ(t.balance(), c.cause) << c.what;
+    }
+}
+
+TEST(PipeFaults, AFaultNoPipeExplainsStaysAsItIs) {
+    loop_net t;
+    const die_error e = die_error::arithmetic("population");
+    EXPECT_EQ(name_pipe_fault(t.st, e).cause(), e.cause());
+    EXPECT_EQ(e.cause(), "給水人口を計算できません（0 での割り算か、値が大きすぎます）。");
+    const die_error other(cause_id::too_many_loops);
+    EXPECT_EQ(name_pipe_fault(t.st, other).cause(), other.cause());
+}
+
+}  // namespace
+}  // namespace kanmo
