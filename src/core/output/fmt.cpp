@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "output/decimal_digits.h"
+
 namespace kanmo {
 
 namespace {
@@ -38,23 +40,16 @@ decimal to_decimal(double mag, int significant) {
         d.point = 1;
         return d;
     }
-    char buf[64];
-    const std::string_view s = scientific_text(buf, mag, significant);
-    // s: D.DDDDDDe+XX
-    const size_t e = s.find('e');
-    int exp10 = 0;
-    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp10);
-    d.digits.reserve(e);
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') d.digits.push_back(s[i]);
-    d.point = exp10 + 1;
+    char digits[17];
+    d.point = scientific_digits(mag, significant, digits) + 1;
+    d.digits.assign(digits, static_cast<size_t>(significant));
     return d;
 }
 
 decimal to_decimal(long long v) {
     decimal d;
-    unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
-                                 : static_cast<unsigned long long>(v);
+    unsigned long long m =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     d.digits = std::to_string(m);
     d.point = static_cast<int>(d.digits.size());
     return d;
@@ -67,8 +62,8 @@ std::string scaled_round(const decimal& d, int decimals) {
     std::string n;
     for (int i = 0; i < keep; ++i)
         n.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
-    const bool up = keep < static_cast<int>(d.digits.size()) &&
-                    d.digits[static_cast<size_t>(keep)] >= '5';
+    const bool up =
+        keep < static_cast<int>(d.digits.size()) && d.digits[static_cast<size_t>(keep)] >= '5';
     if (n.empty()) n.assign(1, '0');
     if (up) {
         int i = static_cast<int>(n.size()) - 1;
@@ -239,7 +234,8 @@ std::string pad_text(int n, std::string_view text) {
 
 std::string pad_text_b(int n, std::string_view text) {
     size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) text = {};
+    if (b == std::string_view::npos)
+        text = {};
     else {
         size_t e = text.find_last_not_of(' ');
         text = text.substr(b, e - b + 1);
@@ -251,8 +247,14 @@ std::string pad_text_b(int n, std::string_view text) {
     return s;
 }
 
-std::string num_text(float value) { return plain_text(static_cast<double>(value), 7, true); }
-std::string num_text(double value) { return plain_text(value, 15, false); }
-std::string num_text(long long value) { return std::to_string(value); }
+std::string num_text(float value) {
+    return plain_text(static_cast<double>(value), 7, true);
+}
+std::string num_text(double value) {
+    return plain_text(value, 15, false);
+}
+std::string num_text(long long value) {
+    return std::to_string(value);
+}
 
 }  // namespace kanmo
