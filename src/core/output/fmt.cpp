@@ -1,5 +1,6 @@
 #include "output/fmt.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -55,32 +56,37 @@ decimal to_decimal(long long v) {
     return d;
 }
 
-// round(|value| * 10^decimals), a half away from zero, as a decimal string.
+// round(|value| * 10^decimals), a half away from zero, as a decimal string
+// without leading zeros ("0" for zero).
 std::string scaled_round(const decimal& d, int decimals) {
     const int keep = d.point + decimals;  // digits that stay
-    if (keep < 0) return "0";
-    std::string n;
-    for (int i = 0; i < keep; ++i)
-        n.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
+    if (keep <= 0) {
+        const bool up = keep == 0 && !d.digits.empty() && d.digits[0] >= '5';
+        return up ? "1" : "0";
+    }
+    const size_t n_digits = d.digits.size();
+    std::string n(static_cast<size_t>(keep), '0');
+    d.digits.copy(n.data(), std::min(n_digits, n.size()));
     const bool up =
-        keep < static_cast<int>(d.digits.size()) && d.digits[static_cast<size_t>(keep)] >= '5';
-    if (n.empty()) n.assign(1, '0');
+        static_cast<size_t>(keep) < n_digits && d.digits[static_cast<size_t>(keep)] >= '5';
     if (up) {
-        int i = static_cast<int>(n.size()) - 1;
-        while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
-        if (i < 0)
+        size_t i = n.size();
+        while (i > 0 && n[i - 1] == '9') n[--i] = '0';
+        if (i == 0)
             n.insert(n.begin(), '1');
         else
-            ++n[static_cast<size_t>(i)];
+            ++n[i - 1];
     }
-    size_t nz = n.find_first_not_of('0');
-    return nz == std::string::npos ? "0" : n.substr(nz);
+    const size_t nz = n.find_first_not_of('0');
+    if (nz == std::string::npos) return "0";
+    if (nz > 0) n.erase(0, nz);
+    return n;
 }
 
 std::string apply_pattern(std::string_view pattern, const decimal& d, bool negative) {
     const size_t dot = pattern.find('.');
     const std::string_view int_part = pattern.substr(0, dot);
-    int decimals = 0;
+    size_t decimals = 0;
     if (dot != std::string_view::npos)
         for (char c : pattern.substr(dot + 1))
             if (c == '#' || c == '0') ++decimals;
@@ -91,29 +97,27 @@ std::string apply_pattern(std::string_view pattern, const decimal& d, bool negat
         if (c == ',') grouping = true;
     }
 
-    std::string n = scaled_round(d, decimals);
-    if (static_cast<int>(n.size()) < decimals + 1)
-        n.insert(0, static_cast<size_t>(decimals + 1) - n.size(), '0');
-    std::string ip = n.substr(0, n.size() - static_cast<size_t>(decimals));
-    const std::string fp = n.substr(n.size() - static_cast<size_t>(decimals));
-    // The integer part drops its leading zeros, then "0" placeholders fill it.
-    size_t nz = ip.find_first_not_of('0');
-    ip = nz == std::string::npos ? std::string() : ip.substr(nz);
-    if (ip.size() < zeros) ip.insert(0, zeros - ip.size(), '0');
-
+    const std::string n = scaled_round(d, static_cast<int>(decimals));
+    // The integer part: the digits before the last `decimals` (none for a
+    // value below 1), then "0" placeholders in front up to their count.
+    const size_t int_digits = n != "0" && n.size() > decimals ? n.size() - decimals : 0;
+    const size_t int_len = std::max(int_digits, zeros);
     std::string out;
+    out.reserve(1 + int_len + int_len / 3 + 1 + decimals);
     if (negative) out.push_back('-');
-    if (grouping) {
-        for (size_t i = 0; i < ip.size(); ++i) {
-            if (i > 0 && (ip.size() - i) % 3 == 0) out.push_back(',');
-            out.push_back(ip[i]);
-        }
-    } else {
-        out += ip;
+    for (size_t i = 0; i < int_len; ++i) {
+        if (grouping && i > 0 && (int_len - i) % 3 == 0) out.push_back(',');
+        out.push_back(i < int_len - int_digits ? '0' : n[i - (int_len - int_digits)]);
     }
     if (decimals > 0) {
         out.push_back('.');
-        out += fp;
+        // The last `decimals` digits, with zeros in front when there are fewer.
+        if (n.size() >= decimals) {
+            out.append(n, n.size() - decimals, decimals);
+        } else {
+            out.append(decimals - n.size(), '0');
+            out += n;
+        }
     }
     return out;
 }
