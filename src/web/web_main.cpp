@@ -4,8 +4,10 @@
 //
 // The run is the same synchronous call as in the desktop program.  Where it
 // waits for the user (the message box) or lets the page catch up (after the
-// data file is opened), the WebAssembly stack is unwound and later rewound by
-// Asyncify, so the page stays live while the run waits for an answer.
+// data file is opened), the browser suspends the WebAssembly stack until the
+// page's promise settles (JavaScript promise integration: the page wraps
+// those imports and the run's export), so the page stays live while the run
+// waits for an answer.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -30,12 +32,14 @@ EM_JS(void, page_log_line, (const char* line, int line_len, int held, int top), 
     Module.ui.logLine(UTF8ToString(line, line_len), held, top);
 });
 
-EM_ASYNC_JS(int, page_msg_show, (const char* text, int style, const char* title), {
-    return await Module.ui.msgShow(UTF8ToString(text), style, UTF8ToString(title));
+// These two return a promise: the page makes them suspending imports
+// (WebAssembly.Suspending), so the run waits for the answer in place.
+EM_JS(int, page_msg_show, (const char* text, int style, const char* title), {
+    return Module.ui.msgShow(UTF8ToString(text), style, UTF8ToString(title));
 });
 
-EM_ASYNC_JS(void, page_yield, (), {
-    await new Promise(resolve => setTimeout(resolve, 0));
+EM_JS(void, page_yield, (), {
+    return Module.ui.yieldToPage();
 });
 
 EM_JS(int, page_seconds_of_day, (), {

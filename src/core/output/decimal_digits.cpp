@@ -68,8 +68,15 @@ bool scaled(uint64_t m, int e, int k, uint64_t& q, int& half) {
             half = -1;
             return true;
         }
-        if (-t >= 127) return false;
-        den = static_cast<u128>(1) << -t;
+        const int s = -t;  // a division by 2^s: a shift
+        if (s >= 127) return false;
+        const u128 quot = num >> s;
+        if (quot >> 64) return false;
+        q = static_cast<uint64_t>(quot);
+        const u128 rest = num - (quot << s);
+        const u128 half_unit = static_cast<u128>(1) << (s - 1);
+        half = rest < half_unit ? -1 : rest == half_unit ? 0 : 1;
+        return true;
     } else {
         const int j = -k;
         if (j > k_max_pow5) return false;

@@ -59,13 +59,21 @@
 
   const LOG_LINE_PX = 20;
 
+  // The list's scroll is set when the page next shows itself (a question,
+  // a pause of the run, its end): setting it at every line would lay the
+  // page out again for each line.
+  let logScrollTop = -1;
   function logLine(text, held, top) {
     // The log has already dropped its oldest line when it was full.
     while (linelst.childElementCount > held - 1 && linelst.firstElementChild)
       linelst.firstElementChild.remove();
     linelst.appendChild(columnLine(text, "line"));
     // Like any list box, the view scrolls only as far as its last line allows.
-    if (held > 23) linelst.scrollTop = top * LOG_LINE_PX;
+    if (held > 23) logScrollTop = top * LOG_LINE_PX;
+  }
+  function showLog() {
+    if (logScrollTop >= 0) linelst.scrollTop = logScrollTop;
+    logScrollTop = -1;
   }
 
   // ---- menus -----------------------------------------------------------------
@@ -124,6 +132,7 @@
   let boxesShown = 0;
   function msgShow(text, style, title) {
     const shownAt = performance.now();
+    showLog();
     return new Promise((resolve) => {
       const cover = document.createElement("div");
       cover.id = "modal-cover";
@@ -523,17 +532,61 @@
 
   // ---- the run -------------------------------------------------------------------------
 
+  // The run waits for the message box's answers in place: the browser
+  // suspends the module's stack at the two imports that return a promise
+  // (the message box, the pause after the data file is opened) and resumes
+  // it when the promise settles (JavaScript promise integration).  The
+  // module is made with those imports wrapped, and its run is called through
+  // WebAssembly.promising.
+  const WAITING_IMPORTS = ["page_msg_show", "page_yield"];
   let kanmo = null;
-  const ready = createKanmo({
-    ui: {
-      logLine,
-      msgShow,
-      ...uiReport,
+  let kanmoRun = null;
+  function createModule() {
+    if (typeof WebAssembly.Suspending !== "function" || typeof WebAssembly.promising !== "function")
+      return Promise.reject(
+        new Error("このブラウザーでは計算できません（WebAssembly JavaScript Promise Integration が必要です）")
+      );
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = (binary, imports) => {
+      WebAssembly.instantiate = instantiate;
+      for (const name of WAITING_IMPORTS)
+        imports.env[name] = new WebAssembly.Suspending(imports.env[name]);
+      return instantiate(binary, imports);
+    };
+    return createKanmo({
+      ui: {
+        logLine,
+        msgShow,
+        yieldToPage() {
+          showLog();
+          return new Promise((resolve) => setTimeout(resolve, 0));
+        },
+        ...uiReport,
+      },
+    }).finally(() => {
+      WebAssembly.instantiate = instantiate;
+    });
+  }
+  const ready = createModule().then(
+    (m) => {
+      kanmo = m;
+      kanmoRun = WebAssembly.promising(m.asm.kanmo_run);
+      document.body.dataset.state = "idle";
     },
-  }).then((m) => {
-    kanmo = m;
-    document.body.dataset.state = "idle";
-  });
+    (e) => {
+      label1.textContent = String(e.message || e);
+      document.body.dataset.state = "unavailable";
+      throw e;
+    }
+  );
+
+  // A string in the module's memory, to be freed by the caller.
+  function moduleString(text) {
+    const size = kanmo.lengthBytesUTF8(text) + 1;
+    const at = kanmo._malloc(size);
+    kanmo.stringToUTF8(text, at, size);
+    return at;
+  }
 
   async function startRun() {
     await ready;
@@ -547,28 +600,28 @@
     printJob = null;
     let status = 1;
     let cause = "";
-    let ptr = 0;
+    const held = [];
     waitedMs = 0;
     const startedAt = performance.now();
     try {
       const file = dataFile;
       const bytes = file ? new Uint8Array(await file.arrayBuffer()) : new Uint8Array(0);
-      ptr = kanmo._malloc(Math.max(1, bytes.length));
+      const ptr = kanmo._malloc(Math.max(1, bytes.length));
+      held.push(ptr);
       kanmo.HEAPU8.set(bytes, ptr);
-      status = await kanmo.ccall(
-        "kanmo_run",
-        "number",
-        ["string", "number", "number", "number", "string"],
-        [file ? file.name : "KGA.DAT", ptr, bytes.length, file ? 1 : 0, fixedTime],
-        { async: true }
-      );
+      const name = moduleString(file ? file.name : "KGA.DAT");
+      held.push(name);
+      const clock = moduleString(fixedTime);
+      held.push(clock);
+      status = await kanmoRun(name, ptr, bytes.length, file ? 1 : 0, clock);
       cause = kanmo.UTF8ToString(kanmo._kanmo_last_cause());
     } catch (e) {
       cause = String(e);
       console.error(e);
     } finally {
-      if (ptr) kanmo._free(ptr);
+      for (const at of held) kanmo._free(at);
     }
+    showLog();
     // The run's own time, without the time its questions waited.
     document.body.dataset.runMs = (performance.now() - startedAt - waitedMs).toFixed(1);
     if (status === 0) {
