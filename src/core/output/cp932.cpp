@@ -123,7 +123,7 @@ std::optional<std::string> cp932_to_utf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> utf8_to_cp932(std::string_view text) {
+bool append_cp932(std::string_view text, std::string& out) {
     // The code page keeps every character below U+0080 as its own byte (the
     // table says so; checked once): runs of them are copied as they stand.
     static const bool ascii_same = [] {
@@ -131,8 +131,6 @@ std::optional<std::string> utf8_to_cp932(std::string_view text) {
             if (encode_bmp()[c] != c) return false;
         return true;
     }();
-    std::string out;
-    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         if (ascii_same && static_cast<unsigned char>(text[i]) < 0x80) {
             size_t j = i + 1;
@@ -143,12 +141,12 @@ std::optional<std::string> utf8_to_cp932(std::string_view text) {
         }
         char32_t c;
         const size_t len = next_utf8(text, i, &c);
-        if (len == 0) return std::nullopt;
+        if (len == 0) return false;
         i += len;
         uint16_t code;
         switch (encode(c, &code)) {
             case form::none:
-                return std::nullopt;
+                return false;
             case form::nothing:
                 break;
             case form::code:
@@ -157,6 +155,13 @@ std::optional<std::string> utf8_to_cp932(std::string_view text) {
                 break;
         }
     }
+    return true;
+}
+
+std::optional<std::string> utf8_to_cp932(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    if (!append_cp932(text, out)) return std::nullopt;
     return out;
 }
 
