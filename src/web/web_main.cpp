@@ -47,12 +47,8 @@ EM_JS(int, page_seconds_of_day, (), {
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();
 });
 
-EM_JS(void, page_report_line, (const char* line, int line_len), {
-    Module.ui.reportLine(UTF8ToString(line, line_len));
-});
-
-EM_JS(void, page_report_file, (const char* bytes, int len), {
-    Module.ui.reportFile(HEAPU8.slice(bytes, bytes + len));
+EM_JS(void, page_report_file, (const char* bytes, int len, const char* text, int text_len), {
+    Module.ui.reportFile(HEAPU8.slice(bytes, bytes + len), UTF8ToString(text, text_len));
 });
 
 EM_JS(void, page_print_start, (const char* font, float points), {
@@ -76,27 +72,32 @@ int len_of(std::string_view s) { return static_cast<int>(s.size()); }
 
 // The report file "出力結果.txt" held in memory: the bytes the report file
 // gets (the Japanese code page, CRLF after each line), handed to the page
-// when the file is closed.  The page shows the same lines as text.
+// when the file is closed, with the same lines as text for the page to show
+// (one call for the whole report: a call per line cost more than the line).
 class memory_report_file : public report_device {
 public:
     void line(std::string_view text) override {
-        auto bytes = utf8_to_cp932(text);
-        if (!bytes) {
+        const size_t at = bytes_.size();
+        if (!append_cp932(text, bytes_)) {
+            bytes_.resize(at);
             const auto c = first_non_cp932(text);
             throw die_error("the report line \"" + std::string(text) + "\" holds " +
                             (c ? "the character " + describe_char(*c) : std::string("bytes")) +
                             " that cannot be written in the Japanese code page (CP932) of the "
                             "report");
         }
-        bytes_ += *bytes;
         bytes_ += "\r\n";
-        page_report_line(text.data(), len_of(text));
+        text_ += text;
+        text_ += '\n';
     }
     void newpage() override {}
-    void close() override { page_report_file(bytes_.data(), len_of(bytes_)); }
+    void close() override {
+        page_report_file(bytes_.data(), len_of(bytes_), text_.data(), len_of(text_));
+    }
 
 private:
     std::string bytes_;
+    std::string text_;
 };
 
 // The printed report: lines and page breaks go to the page, which lays them

@@ -284,11 +284,12 @@
   const PRINT_PAGE_POINTS = 595.28 - 20;
 
   const uiReport = {
-    reportLine(text) {
-      reportLines.push(text);
-    },
-    reportFile(bytes) {
+    // The report file when it is closed: its bytes, and its lines as text
+    // (each ended by a line feed).
+    reportFile(bytes, text) {
       reportBytes = bytes;
+      reportLines = text.split("\n");
+      reportLines.pop();
     },
     printStart(font, points) {
       printJob = { font, points, pages: [[]], pending: 0, y: 0 };
