@@ -127,10 +127,14 @@ bool exact_digits(double mag, int significant, char* out, int& exp10) {
         q = low;
         ++x;
     }
-    for (int i = significant - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + q % 10);
-        q /= 10;
+    int i = significant;
+    for (; i >= 2; i -= 2) {
+        const unsigned two = static_cast<unsigned>(q % 100);
+        q /= 100;
+        out[i - 1] = static_cast<char>('0' + two % 10);
+        out[i - 2] = static_cast<char>('0' + two / 10);
     }
+    if (i == 1) out[0] = static_cast<char>('0' + q);
     exp10 = x;
     return true;
 }

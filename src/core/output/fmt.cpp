@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +66,25 @@ std::string scaled_round(const decimal& d, int decimals) {
         return up ? "1" : "0";
     }
     const size_t n_digits = d.digits.size();
+    if (n_digits <= 17 && keep <= 18) {
+        // The same in integers: the digits that stay, the next one rounding up.
+        uint64_t q = 0;
+        for (char c : d.digits) q = q * 10 + static_cast<uint64_t>(c - '0');
+        const int len = static_cast<int>(n_digits);
+        uint64_t kept;
+        if (keep >= len) {
+            kept = q;
+            for (int i = len; i < keep; ++i) kept *= 10;
+        } else {
+            uint64_t unit = 1;
+            for (int i = keep; i < len; ++i) unit *= 10;
+            kept = q / unit;
+            if (q % unit >= unit / 2) ++kept;
+        }
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, kept);
+        return std::string(buf, r.ptr);
+    }
     std::string n(static_cast<size_t>(keep), '0');
     d.digits.copy(n.data(), std::min(n_digits, n.size()));
     const bool up =
