@@ -538,29 +538,35 @@
   // (the message box, the pause after the data file is opened) and resumes
   // it when the promise settles (JavaScript promise integration).  The
   // module is made with those imports wrapped, and its run is called through
-  // WebAssembly.promising.
+  // WebAssembly.promising.  A browser without that integration asks the
+  // questions in its own blocking dialogs (confirm, alert) instead, and the
+  // page shows the log when the run ends.
   const WAITING_IMPORTS = ["page_msg_show", "page_yield"];
+  const SUSPENDING =
+    typeof WebAssembly.Suspending === "function" && typeof WebAssembly.promising === "function";
   let kanmo = null;
   let kanmoRun = null;
+  function blockingMsgShow(text, style) {
+    if (style === 4) return window.confirm(text) ? 6 : 7;
+    window.alert(text);
+    return 6;
+  }
   function createModule() {
-    if (typeof WebAssembly.Suspending !== "function" || typeof WebAssembly.promising !== "function")
-      return Promise.reject(
-        new Error("このブラウザーでは計算できません（WebAssembly JavaScript Promise Integration が必要です）")
-      );
     const instantiate = WebAssembly.instantiate;
-    WebAssembly.instantiate = (binary, imports) => {
-      WebAssembly.instantiate = instantiate;
-      for (const name of WAITING_IMPORTS)
-        imports.env[name] = new WebAssembly.Suspending(imports.env[name]);
-      return instantiate(binary, imports);
-    };
+    if (SUSPENDING)
+      WebAssembly.instantiate = (binary, imports) => {
+        WebAssembly.instantiate = instantiate;
+        for (const name of WAITING_IMPORTS)
+          imports.env[name] = new WebAssembly.Suspending(imports.env[name]);
+        return instantiate(binary, imports);
+      };
     return createKanmo({
       ui: {
         logLine,
-        msgShow,
+        msgShow: SUSPENDING ? msgShow : blockingMsgShow,
         yieldToPage() {
           showLog();
-          return new Promise((resolve) => setTimeout(resolve, 0));
+          return SUSPENDING ? new Promise((resolve) => setTimeout(resolve, 0)) : undefined;
         },
         ...uiReport,
       },
@@ -568,18 +574,11 @@
       WebAssembly.instantiate = instantiate;
     });
   }
-  const ready = createModule().then(
-    (m) => {
-      kanmo = m;
-      kanmoRun = WebAssembly.promising(m.asm.kanmo_run);
-      document.body.dataset.state = "idle";
-    },
-    (e) => {
-      label1.textContent = String(e.message || e);
-      document.body.dataset.state = "unavailable";
-      throw e;
-    }
-  );
+  const ready = createModule().then((m) => {
+    kanmo = m;
+    kanmoRun = SUSPENDING ? WebAssembly.promising(m.asm.kanmo_run) : m.asm.kanmo_run;
+    document.body.dataset.state = "idle";
+  });
 
   // A string in the module's memory, to be freed by the caller.
   function moduleString(text) {
