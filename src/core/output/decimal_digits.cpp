@@ -100,7 +100,7 @@ bool scaled(uint64_t m, int e, int k, uint64_t& q, int& half) {
     return true;
 }
 
-bool exact_digits(double mag, int significant, char* out, int& exp10) {
+bool exact_value(double mag, int significant, uint64_t& digits, int& exp10) {
     uint64_t bits;
     std::memcpy(&bits, &mag, sizeof bits);
     const int biased = static_cast<int>(bits >> 52 & 0x7FF);
@@ -127,14 +127,7 @@ bool exact_digits(double mag, int significant, char* out, int& exp10) {
         q = low;
         ++x;
     }
-    int i = significant;
-    for (; i >= 2; i -= 2) {
-        const unsigned two = static_cast<unsigned>(q % 100);
-        q /= 100;
-        out[i - 1] = static_cast<char>('0' + two % 10);
-        out[i - 2] = static_cast<char>('0' + two / 10);
-    }
-    if (i == 1) out[0] = static_cast<char>('0' + q);
+    digits = q;
     exp10 = x;
     return true;
 }
@@ -143,13 +136,32 @@ bool exact_digits(double mag, int significant, char* out, int& exp10) {
 
 }  // namespace
 
-int scientific_digits(double mag, int significant, char* out) {
+int scientific_value(double mag, int significant, uint64_t& digits) {
 #ifdef __SIZEOF_INT128__
     int exp10 = 0;
-    if (significant >= 1 && significant <= 17 && exact_digits(mag, significant, out, exp10))
+    if (significant >= 1 && significant <= 17 && exact_value(mag, significant, digits, exp10))
         return exp10;
 #endif
-    return library_digits(mag, significant, out);
+    char out[64];
+    const int exp10_of_library = library_digits(mag, significant, out);
+    digits = 0;
+    for (int i = 0; i < significant; ++i)
+        digits = digits * 10 + static_cast<uint64_t>(out[i] - '0');
+    return exp10_of_library;
+}
+
+int scientific_digits(double mag, int significant, char* out) {
+    uint64_t q = 0;
+    const int exp10 = scientific_value(mag, significant, q);
+    int i = significant;
+    for (; i >= 2; i -= 2) {
+        const unsigned two = static_cast<unsigned>(q % 100);
+        q /= 100;
+        out[i - 1] = static_cast<char>('0' + two % 10);
+        out[i - 2] = static_cast<char>('0' + two / 10);
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + q);
+    return exp10;
 }
 
 }  // namespace kanmo

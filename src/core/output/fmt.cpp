@@ -1,6 +1,7 @@
 #include "output/fmt.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -103,43 +104,92 @@ std::string scaled_round(const decimal& d, int decimals) {
     return n;
 }
 
-std::string apply_pattern(std::string_view pattern, const decimal& d, bool negative) {
-    const size_t dot = pattern.find('.');
-    const std::string_view int_part = pattern.substr(0, dot);
+// What a digit pattern asks for: the decimals ('#' or '0' after the point),
+// the '0' placeholders of the integer part, and whether it groups by three.
+struct pattern_form {
     size_t decimals = 0;
-    if (dot != std::string_view::npos)
-        for (char c : pattern.substr(dot + 1))
-            if (c == '#' || c == '0') ++decimals;
     size_t zeros = 0;
     bool grouping = false;
-    for (char c : int_part) {
-        if (c == '0') ++zeros;
-        if (c == ',') grouping = true;
-    }
+};
 
-    const std::string n = scaled_round(d, static_cast<int>(decimals));
+pattern_form form_of(std::string_view pattern) {
+    pattern_form f;
+    const size_t dot = pattern.find('.');
+    if (dot != std::string_view::npos)
+        for (char c : pattern.substr(dot + 1))
+            if (c == '#' || c == '0') ++f.decimals;
+    for (char c : pattern.substr(0, dot)) {
+        if (c == '0') ++f.zeros;
+        if (c == ',') f.grouping = true;
+    }
+    return f;
+}
+
+// The text of the pattern for n = round(|value| * 10^decimals) (decimal
+// digits without leading zeros, "0" for zero).
+std::string fill_pattern(const pattern_form& f, std::string_view n, bool negative) {
+    const size_t decimals = f.decimals;
     // The integer part: the digits before the last `decimals` (none for a
     // value below 1), then "0" placeholders in front up to their count.
     const size_t int_digits = n != "0" && n.size() > decimals ? n.size() - decimals : 0;
-    const size_t int_len = std::max(int_digits, zeros);
+    const size_t int_len = std::max(int_digits, f.zeros);
     std::string out;
     out.reserve(1 + int_len + int_len / 3 + 1 + decimals);
     if (negative) out.push_back('-');
     for (size_t i = 0; i < int_len; ++i) {
-        if (grouping && i > 0 && (int_len - i) % 3 == 0) out.push_back(',');
+        if (f.grouping && i > 0 && (int_len - i) % 3 == 0) out.push_back(',');
         out.push_back(i < int_len - int_digits ? '0' : n[i - (int_len - int_digits)]);
     }
     if (decimals > 0) {
         out.push_back('.');
         // The last `decimals` digits, with zeros in front when there are fewer.
         if (n.size() >= decimals) {
-            out.append(n, n.size() - decimals, decimals);
+            out.append(n.substr(n.size() - decimals));
         } else {
             out.append(decimals - n.size(), '0');
             out += n;
         }
     }
     return out;
+}
+
+std::string apply_pattern(std::string_view pattern, const decimal& d, bool negative) {
+    const pattern_form f = form_of(pattern);
+    return fill_pattern(f, scaled_round(d, static_cast<int>(f.decimals)), negative);
+}
+
+// The pattern's text for a floating-point magnitude, its leading
+// `significant` digits rounded as to_decimal rounds them and then to the
+// pattern's decimals as scaled_round does, all in integers; false when the
+// rounded number would not fit (the caller then goes the long way).
+bool pattern_of_magnitude(std::string_view pattern, double mag, int significant, bool negative,
+                          std::string& out) {
+    static constexpr auto k_pow10 = [] {
+        std::array<uint64_t, 19> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    const pattern_form f = form_of(pattern);
+    uint64_t kept = 0;
+    if (mag != 0) {
+        uint64_t q = 0;
+        const int keep = scientific_value(mag, significant, q) + 1 + static_cast<int>(f.decimals);
+        if (keep <= 0) {
+            kept = keep == 0 && q / k_pow10[significant - 1] >= 5 ? 1 : 0;
+        } else if (keep >= significant) {
+            if (keep > 18) return false;
+            kept = q * k_pow10[keep - significant];
+        } else {
+            const uint64_t unit = k_pow10[significant - keep];
+            kept = q / unit;
+            if (q % unit >= unit / 2) ++kept;
+        }
+    }
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, kept);
+    out = fill_pattern(f, std::string_view(buf, static_cast<size_t>(r.ptr - buf)), negative);
+    return true;
 }
 
 std::string right_in_field(std::string_view pattern, const std::string& s) {
@@ -192,12 +242,17 @@ std::string plain_text(double mag_signed, int max_sig, bool is_float) {
 
 std::string fmt_pattern(std::string_view pattern, double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    std::string out;
+    if (pattern_of_magnitude(pattern, std::fabs(value), 15, value < 0, out)) return out;
     return apply_pattern(pattern, to_decimal(std::fabs(value), 15), value < 0);
 }
 
 std::string fmt_pattern(std::string_view pattern, float value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-    return apply_pattern(pattern, to_decimal(std::fabs(static_cast<double>(value)), 7), value < 0);
+    const double mag = std::fabs(static_cast<double>(value));
+    std::string out;
+    if (pattern_of_magnitude(pattern, mag, 7, value < 0, out)) return out;
+    return apply_pattern(pattern, to_decimal(mag, 7), value < 0);
 }
 
 std::string fmt_pattern(std::string_view pattern, long long value) {
