@@ -114,13 +114,17 @@ struct pattern_form {
 
 pattern_form form_of(std::string_view pattern) {
     pattern_form f;
-    const size_t dot = pattern.find('.');
-    if (dot != std::string_view::npos)
-        for (char c : pattern.substr(dot + 1))
+    bool after_point = false;
+    for (char c : pattern) {
+        if (after_point) {
             if (c == '#' || c == '0') ++f.decimals;
-    for (char c : pattern.substr(0, dot)) {
-        if (c == '0') ++f.zeros;
-        if (c == ',') f.grouping = true;
+        } else if (c == '.') {
+            after_point = true;
+        } else if (c == '0') {
+            ++f.zeros;
+        } else if (c == ',') {
+            f.grouping = true;
+        }
     }
     return f;
 }
