@@ -11,6 +11,13 @@
 
 #include "data/die_error.h"
 
+// A function only an error reaches: kept out of the callers' code.
+#if defined(__GNUC__)
+#define KANMO_COLD_PATH __attribute__((noinline, cold))
+#else
+#define KANMO_COLD_PATH
+#endif
+
 namespace kanmo {
 
 // Converts a table index held as a floating-point number (the network tables
@@ -85,8 +92,13 @@ public:
 
 private:
     size_t slot(long long i) const {
-        if (i < lo_ || i > hi_ || v_.empty()) throw die_error::table_index(name_, i, hi_);
+        if (i < lo_ || i > hi_ || v_.empty()) [[unlikely]]
+            bad_index(i);
         return static_cast<size_t>(i - lo_);
+    }
+    // Out of line, so that the check above stays small enough to inline.
+    [[noreturn]] KANMO_COLD_PATH void bad_index(long long i) const {
+        throw die_error::table_index(name_, i, hi_);
     }
     std::string name_;
     long long lo_ = 0;
@@ -146,9 +158,15 @@ public:
 
 private:
     size_t slot(long long i, long long j) const {
-        if (v_.empty() || i < lo1_ || i > hi1_) throw die_error::table_index(name_, i, hi1_);
-        if (j < lo2_ || j > hi2_) throw die_error::table_index(name_, j, hi2_);
+        if (v_.empty() || i < lo1_ || i > hi1_ || j < lo2_ || j > hi2_) [[unlikely]]
+            bad_index(i, j);
         return static_cast<size_t>((i - lo1_) * (hi2_ - lo2_ + 1) + (j - lo2_));
+    }
+    // Out of line, so that the check above stays small enough to inline.
+    [[noreturn]] KANMO_COLD_PATH void bad_index(long long i, long long j) const {
+        if (v_.empty() || i < lo1_ || i > hi1_)
+            throw die_error::table_index(name_, i, hi1_);
+        throw die_error::table_index(name_, j, hi2_);
     }
     std::string name_;
     long long lo1_ = 0, hi1_ = -1, lo2_ = 0, hi2_ = -1;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +261,53 @@ std::string data_reader::read_text(item what) {
     return next_field(what, &quoted);
 }
 
+namespace {
+
+// A plain decimal number (checked) of at most 15 digits, a power of ten from
+// 10^-22 to 10^22 away from an integer: both are exact doubles, so one
+// multiplication or division rounds once, to the same double as strtod.
+// nullopt for any other number.
+std::optional<double> exact_decimal(std::string_view t) {
+    static constexpr double k_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    const bool negative = t[0] == '-';
+    if (t[0] == '+' || t[0] == '-') ++i;
+    uint64_t m = 0;
+    int digits = 0;
+    int scale = 0;  // the power of ten of the last digit
+    bool point = false;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (t[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (m == 0 && t[i] == '0') {
+            if (point) --scale;
+            continue;
+        }
+        if (++digits > 15) return std::nullopt;
+        m = m * 10 + static_cast<uint64_t>(t[i] - '0');
+        if (point) --scale;
+    }
+    if (i < t.size()) {
+        int e = 0;
+        const auto r =
+            std::from_chars(t.data() + i + 1 + (t[i + 1] == '+'), t.data() + t.size(), e);
+        if (r.ec != std::errc() || e < -400 || e > 400) return std::nullopt;
+        scale += e;
+    }
+    double v = static_cast<double>(m);
+    if (m != 0) {
+        if (scale < -22 || scale > 22) return std::nullopt;
+        v = scale < 0 ? v / k_pow10[-scale] : v * k_pow10[scale];
+    }
+    return negative ? -v : v;
+}
+
+}  // namespace
+
 double data_reader::parse_number(const std::string& text, bool quoted, item what) {
     std::string t = text;
     if (quoted) {
@@ -285,6 +334,7 @@ double data_reader::parse_number(const std::string& text, bool quoted, item what
         ok = ed > 0;
     }
     if (!ok || i != t.size()) fail(cause_id::field_not_number, what, quoted_for_message(text));
+    if (const auto exact = exact_decimal(t)) return *exact;
     errno = 0;
     const double v = std::strtod(t.c_str(), nullptr);
     if (!std::isfinite(v)) fail(cause_id::field_too_large, what, quoted_for_message(text));

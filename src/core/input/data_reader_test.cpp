@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "data/die_error.h"
 #include "output/cp932.h"
 #include "test_support.h"
@@ -62,6 +69,38 @@ TEST(DataReader, Numbers) {
     EXPECT_EQ(r.read_i32(), 4);
     EXPECT_EQ(r.read_i16(), -2);
     EXPECT_FLOAT_EQ(r.read_f32(), 0.5f);
+}
+
+// Every number reads as the C library's strtod reads it, to the bit: short
+// ones, long ones, exponents near and past the range of exact powers of ten,
+// zeros before and after the digits, negative zero.
+TEST(DataReader, NumbersReadAsStrtodReadsThem) {
+    std::vector<std::string> texts = {
+        "0",         "-0",         "-0.0",         "0.000",      "+.5",        "00012.5000",
+        "0.1",       "0.3",        "1.15",         "29.9",       "123456789012345",
+        "1234567890123456",        "9007199254740993",         "0.000000000000000000001",
+        "1e22",      "1e23",       "1e-22",        "1e-23",      "12345e-27",  "4.35E+2",
+        "1.7976931348623157e308",  "2.2250738585072014e-308",  "5e-324",     "0e400",
+        "123.456e-3", "-99999.99999", "100000000000000000000000"};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = (rng() & 1) ? "-" : "";
+        const int before = static_cast<int>(rng() % 12), after = static_cast<int>(rng() % 12);
+        for (int k = 0; k < before; ++k) t += static_cast<char>('0' + rng() % 10);
+        if (before == 0 || after > 0 || (rng() & 1)) t += '.';
+        for (int k = 0; k < std::max(after, before == 0 ? 1 : 0); ++k)
+            t += static_cast<char>('0' + rng() % 10);
+        if (rng() % 3 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+        texts.push_back(t);
+    }
+    std::string line;
+    for (const std::string& t : texts) line += t + ",";
+    data_reader r = reader_of(line + "\r\n");
+    for (const std::string& t : texts) {
+        const double want = std::strtod(t.c_str(), nullptr);
+        const double got = r.read_f64();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t << ": " << got << " " << want;
+    }
 }
 
 // A quoted number may have blanks and tabs inside its quotes.

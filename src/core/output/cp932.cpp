@@ -1,6 +1,5 @@
 #include "output/cp932.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -11,53 +10,26 @@ namespace {
 
 #include "output/cp932_table.inc"
 
-struct encode_entry {
-    char32_t ch;
-    uint16_t code;
-};
+enum class form { none, nothing, code };
 
-// Character -> code, sorted by character, made once from the decoding table.
-const std::vector<encode_entry>& encode_table() {
-    static const std::vector<encode_entry> table = [] {
-        std::vector<encode_entry> t;
+// Character -> code for the characters below U+10000, indexed directly (the
+// decoding table holds no others); 0xFFFF where CP932 has no code.  Made
+// once from the decoding table in ascending code order, so that of several
+// codes for one character the highest is its form, then the exceptions.
+const std::vector<uint16_t>& encode_bmp() {
+    static const std::vector<uint16_t> bmp = [] {
+        std::vector<uint16_t> v(0x10000, 0xFFFF);
         for (unsigned b = 0; b < 256; ++b)
-            if (k_single[b] != 0xFFFF) t.push_back({k_single[b], static_cast<uint16_t>(b)});
+            if (k_single[b] != 0xFFFF) v[k_single[b]] = static_cast<uint16_t>(b);
         for (unsigned lead = 0; lead < 256; ++lead) {
             if (k_lead_row[lead] < 0) continue;
             for (unsigned trail = k_trail_first; trail <= k_trail_last; ++trail) {
                 const uint16_t ch = k_double[k_lead_row[lead]][trail - k_trail_first];
-                if (ch != 0) t.push_back({ch, static_cast<uint16_t>(lead << 8 | trail)});
+                if (ch != 0) v[ch] = static_cast<uint16_t>(lead << 8 | trail);
             }
         }
-        // The codes went in ascending; of several codes for one character
-        // the highest is its form.
-        std::stable_sort(t.begin(), t.end(),
-                         [](const encode_entry& a, const encode_entry& b) { return a.ch < b.ch; });
-        std::vector<encode_entry> u;
-        for (size_t i = 0; i < t.size(); ++i)
-            if (i + 1 == t.size() || t[i + 1].ch != t[i].ch) u.push_back(t[i]);
-        for (const encode_extra& x : k_encode_extra) {
-            auto it = std::lower_bound(u.begin(), u.end(), x.ch,
-                                       [](const encode_entry& e, char32_t c) { return e.ch < c; });
-            if (it != u.end() && it->ch == x.ch)
-                it->code = x.code;
-            else
-                u.insert(it, {x.ch, x.code});
-        }
-        return u;
-    }();
-    return table;
-}
-
-enum class form { none, nothing, code };
-
-// The same mapping for the characters below U+10000, indexed directly (the
-// report's texts are almost all of them); 0xFFFF where CP932 has no code.
-const std::vector<uint16_t>& encode_bmp() {
-    static const std::vector<uint16_t> bmp = [] {
-        std::vector<uint16_t> v(0x10000, 0xFFFF);
-        for (const encode_entry& e : encode_table())
-            if (e.ch < 0x10000) v[e.ch] = e.code;
+        for (const encode_extra& x : k_encode_extra)
+            if (x.ch < 0x10000) v[x.ch] = x.code;
         return v;
     }();
     return bmp;
@@ -71,12 +43,12 @@ form encode(char32_t c, uint16_t* code) {
         *code = v;
         return form::code;
     }
-    const auto& t = encode_table();
-    auto it = std::lower_bound(t.begin(), t.end(), c,
-                               [](const encode_entry& e, char32_t ch) { return e.ch < ch; });
-    if (it == t.end() || it->ch != c) return form::none;
-    *code = it->code;
-    return form::code;
+    for (const encode_extra& x : k_encode_extra)
+        if (x.ch == c) {
+            *code = x.code;
+            return form::code;
+        }
+    return form::none;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -151,7 +123,7 @@ std::optional<std::string> cp932_to_utf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> utf8_to_cp932(std::string_view text) {
+bool append_cp932(std::string_view text, std::string& out) {
     // The code page keeps every character below U+0080 as its own byte (the
     // table says so; checked once): runs of them are copied as they stand.
     static const bool ascii_same = [] {
@@ -159,8 +131,6 @@ std::optional<std::string> utf8_to_cp932(std::string_view text) {
             if (encode_bmp()[c] != c) return false;
         return true;
     }();
-    std::string out;
-    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         if (ascii_same && static_cast<unsigned char>(text[i]) < 0x80) {
             size_t j = i + 1;
@@ -171,12 +141,12 @@ std::optional<std::string> utf8_to_cp932(std::string_view text) {
         }
         char32_t c;
         const size_t len = next_utf8(text, i, &c);
-        if (len == 0) return std::nullopt;
+        if (len == 0) return false;
         i += len;
         uint16_t code;
         switch (encode(c, &code)) {
             case form::none:
-                return std::nullopt;
+                return false;
             case form::nothing:
                 break;
             case form::code:
@@ -185,6 +155,13 @@ std::optional<std::string> utf8_to_cp932(std::string_view text) {
                 break;
         }
     }
+    return true;
+}
+
+std::optional<std::string> utf8_to_cp932(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    if (!append_cp932(text, out)) return std::nullopt;
     return out;
 }
 

@@ -21,6 +21,10 @@ std::optional<std::string> cp932_to_utf8(std::string_view bytes);
 // U+E0000..U+E007F are written as nothing.
 std::optional<std::string> utf8_to_cp932(std::string_view text);
 
+// The same conversion appended to out; false (out then holds part of the
+// text) when utf8_to_cp932 gives nullopt.
+bool append_cp932(std::string_view text, std::string& out);
+
 // Whether the bytes are valid UTF-8: no overlong forms, no surrogates,
 // nothing beyond U+10FFFF, no sequence cut short.
 bool is_valid_utf8(std::string_view bytes);

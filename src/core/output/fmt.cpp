@@ -1,10 +1,14 @@
 #include "output/fmt.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "output/decimal_digits.h"
 
 namespace kanmo {
 
@@ -39,89 +43,157 @@ decimal to_decimal(double mag, int significant) {
         d.point = 1;
         return d;
     }
-    char buf[64];
-    const std::string_view s = scientific_text(buf, mag, significant);
-    // s: D.DDDDDDe+XX
-    const size_t e = s.find('e');
-    int exp10 = 0;
-    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp10);
-    d.digits.reserve(e);
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') d.digits.push_back(s[i]);
-    d.point = exp10 + 1;
+    char digits[17];
+    d.point = scientific_digits(mag, significant, digits) + 1;
+    d.digits.assign(digits, static_cast<size_t>(significant));
     return d;
 }
 
 decimal to_decimal(long long v) {
     decimal d;
-    unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
-                                 : static_cast<unsigned long long>(v);
+    unsigned long long m =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     d.digits = std::to_string(m);
     d.point = static_cast<int>(d.digits.size());
     return d;
 }
 
-// round(|value| * 10^decimals), a half away from zero, as a decimal string.
+// round(|value| * 10^decimals), a half away from zero, as a decimal string
+// without leading zeros ("0" for zero).
 std::string scaled_round(const decimal& d, int decimals) {
     const int keep = d.point + decimals;  // digits that stay
-    if (keep < 0) return "0";
-    std::string n;
-    for (int i = 0; i < keep; ++i)
-        n.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
-    const bool up = keep < static_cast<int>(d.digits.size()) &&
-                    d.digits[static_cast<size_t>(keep)] >= '5';
-    if (n.empty()) n.assign(1, '0');
+    if (keep <= 0) {
+        const bool up = keep == 0 && !d.digits.empty() && d.digits[0] >= '5';
+        return up ? "1" : "0";
+    }
+    const size_t n_digits = d.digits.size();
+    if (n_digits <= 17 && keep <= 18) {
+        // The same in integers: the digits that stay, the next one rounding up.
+        uint64_t q = 0;
+        for (char c : d.digits) q = q * 10 + static_cast<uint64_t>(c - '0');
+        const int len = static_cast<int>(n_digits);
+        uint64_t kept;
+        if (keep >= len) {
+            kept = q;
+            for (int i = len; i < keep; ++i) kept *= 10;
+        } else {
+            uint64_t unit = 1;
+            for (int i = keep; i < len; ++i) unit *= 10;
+            kept = q / unit;
+            if (q % unit >= unit / 2) ++kept;
+        }
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, kept);
+        return std::string(buf, r.ptr);
+    }
+    std::string n(static_cast<size_t>(keep), '0');
+    d.digits.copy(n.data(), std::min(n_digits, n.size()));
+    const bool up =
+        static_cast<size_t>(keep) < n_digits && d.digits[static_cast<size_t>(keep)] >= '5';
     if (up) {
-        int i = static_cast<int>(n.size()) - 1;
-        while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
-        if (i < 0)
+        size_t i = n.size();
+        while (i > 0 && n[i - 1] == '9') n[--i] = '0';
+        if (i == 0)
             n.insert(n.begin(), '1');
         else
-            ++n[static_cast<size_t>(i)];
+            ++n[i - 1];
     }
-    size_t nz = n.find_first_not_of('0');
-    return nz == std::string::npos ? "0" : n.substr(nz);
+    const size_t nz = n.find_first_not_of('0');
+    if (nz == std::string::npos) return "0";
+    if (nz > 0) n.erase(0, nz);
+    return n;
 }
 
-std::string apply_pattern(std::string_view pattern, const decimal& d, bool negative) {
-    const size_t dot = pattern.find('.');
-    const std::string_view int_part = pattern.substr(0, dot);
-    int decimals = 0;
-    if (dot != std::string_view::npos)
-        for (char c : pattern.substr(dot + 1))
-            if (c == '#' || c == '0') ++decimals;
+// What a digit pattern asks for: the decimals ('#' or '0' after the point),
+// the '0' placeholders of the integer part, and whether it groups by three.
+struct pattern_form {
+    size_t decimals = 0;
     size_t zeros = 0;
     bool grouping = false;
-    for (char c : int_part) {
-        if (c == '0') ++zeros;
-        if (c == ',') grouping = true;
-    }
+};
 
-    std::string n = scaled_round(d, decimals);
-    if (static_cast<int>(n.size()) < decimals + 1)
-        n.insert(0, static_cast<size_t>(decimals + 1) - n.size(), '0');
-    std::string ip = n.substr(0, n.size() - static_cast<size_t>(decimals));
-    const std::string fp = n.substr(n.size() - static_cast<size_t>(decimals));
-    // The integer part drops its leading zeros, then "0" placeholders fill it.
-    size_t nz = ip.find_first_not_of('0');
-    ip = nz == std::string::npos ? std::string() : ip.substr(nz);
-    if (ip.size() < zeros) ip.insert(0, zeros - ip.size(), '0');
-
-    std::string out;
-    if (negative) out.push_back('-');
-    if (grouping) {
-        for (size_t i = 0; i < ip.size(); ++i) {
-            if (i > 0 && (ip.size() - i) % 3 == 0) out.push_back(',');
-            out.push_back(ip[i]);
+pattern_form form_of(std::string_view pattern) {
+    pattern_form f;
+    bool after_point = false;
+    for (char c : pattern) {
+        if (after_point) {
+            if (c == '#' || c == '0') ++f.decimals;
+        } else if (c == '.') {
+            after_point = true;
+        } else if (c == '0') {
+            ++f.zeros;
+        } else if (c == ',') {
+            f.grouping = true;
         }
-    } else {
-        out += ip;
+    }
+    return f;
+}
+
+// The text of the pattern for n = round(|value| * 10^decimals) (decimal
+// digits without leading zeros, "0" for zero).
+std::string fill_pattern(const pattern_form& f, std::string_view n, bool negative) {
+    const size_t decimals = f.decimals;
+    // The integer part: the digits before the last `decimals` (none for a
+    // value below 1), then "0" placeholders in front up to their count.
+    const size_t int_digits = n != "0" && n.size() > decimals ? n.size() - decimals : 0;
+    const size_t int_len = std::max(int_digits, f.zeros);
+    std::string out;
+    out.reserve(1 + int_len + int_len / 3 + 1 + decimals);
+    if (negative) out.push_back('-');
+    for (size_t i = 0; i < int_len; ++i) {
+        if (f.grouping && i > 0 && (int_len - i) % 3 == 0) out.push_back(',');
+        out.push_back(i < int_len - int_digits ? '0' : n[i - (int_len - int_digits)]);
     }
     if (decimals > 0) {
         out.push_back('.');
-        out += fp;
+        // The last `decimals` digits, with zeros in front when there are fewer.
+        if (n.size() >= decimals) {
+            out.append(n.substr(n.size() - decimals));
+        } else {
+            out.append(decimals - n.size(), '0');
+            out += n;
+        }
     }
     return out;
+}
+
+std::string apply_pattern(std::string_view pattern, const decimal& d, bool negative) {
+    const pattern_form f = form_of(pattern);
+    return fill_pattern(f, scaled_round(d, static_cast<int>(f.decimals)), negative);
+}
+
+// The pattern's text for a floating-point magnitude, its leading
+// `significant` digits rounded as to_decimal rounds them and then to the
+// pattern's decimals as scaled_round does, all in integers; false when the
+// rounded number would not fit (the caller then goes the long way).
+bool pattern_of_magnitude(std::string_view pattern, double mag, int significant, bool negative,
+                          std::string& out) {
+    static constexpr auto k_pow10 = [] {
+        std::array<uint64_t, 19> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    const pattern_form f = form_of(pattern);
+    uint64_t kept = 0;
+    if (mag != 0) {
+        uint64_t q = 0;
+        const int keep = scientific_value(mag, significant, q) + 1 + static_cast<int>(f.decimals);
+        if (keep <= 0) {
+            kept = keep == 0 && q / k_pow10[significant - 1] >= 5 ? 1 : 0;
+        } else if (keep >= significant) {
+            if (keep > 18) return false;
+            kept = q * k_pow10[keep - significant];
+        } else {
+            const uint64_t unit = k_pow10[significant - keep];
+            kept = q / unit;
+            if (q % unit >= unit / 2) ++kept;
+        }
+    }
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, kept);
+    out = fill_pattern(f, std::string_view(buf, static_cast<size_t>(r.ptr - buf)), negative);
+    return true;
 }
 
 std::string right_in_field(std::string_view pattern, const std::string& s) {
@@ -174,12 +246,17 @@ std::string plain_text(double mag_signed, int max_sig, bool is_float) {
 
 std::string fmt_pattern(std::string_view pattern, double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    std::string out;
+    if (pattern_of_magnitude(pattern, std::fabs(value), 15, value < 0, out)) return out;
     return apply_pattern(pattern, to_decimal(std::fabs(value), 15), value < 0);
 }
 
 std::string fmt_pattern(std::string_view pattern, float value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-    return apply_pattern(pattern, to_decimal(std::fabs(static_cast<double>(value)), 7), value < 0);
+    const double mag = std::fabs(static_cast<double>(value));
+    std::string out;
+    if (pattern_of_magnitude(pattern, mag, 7, value < 0, out)) return out;
+    return apply_pattern(pattern, to_decimal(mag, 7), value < 0);
 }
 
 std::string fmt_pattern(std::string_view pattern, long long value) {
@@ -273,7 +350,8 @@ std::string pad_text(int n, std::string_view text) {
 
 std::string pad_text_b(int n, std::string_view text) {
     size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) text = {};
+    if (b == std::string_view::npos)
+        text = {};
     else {
         size_t e = text.find_last_not_of(' ');
         text = text.substr(b, e - b + 1);
@@ -285,8 +363,14 @@ std::string pad_text_b(int n, std::string_view text) {
     return s;
 }
 
-std::string num_text(float value) { return plain_text(static_cast<double>(value), 7, true); }
-std::string num_text(double value) { return plain_text(value, 15, false); }
-std::string num_text(long long value) { return std::to_string(value); }
+std::string num_text(float value) {
+    return plain_text(static_cast<double>(value), 7, true);
+}
+std::string num_text(double value) {
+    return plain_text(value, 15, false);
+}
+std::string num_text(long long value) {
+    return std::to_string(value);
+}
 
 }  // namespace kanmo

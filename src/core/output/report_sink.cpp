@@ -85,17 +85,24 @@ public:
     explicit cp932_file_device(const std::string& path) : path_(path) {
         f_.open(file_path(path), std::ios::binary | std::ios::trunc);
         if (!f_) throw die_error(cause_id::report_file_create, {path});
+        held_.reserve(k_held_bytes + 256);
     }
+    ~cp932_file_device() override { write_held(); }
+    cp932_file_device(const cp932_file_device&) = delete;
+    cp932_file_device& operator=(const cp932_file_device&) = delete;
+
     void line(std::string_view text) override {
-        auto bytes = utf8_to_cp932(text);
-        if (!bytes) {
+        const size_t at = held_.size();
+        if (!append_cp932(text, held_)) {
+            held_.resize(at);
             // The data file's characters were checked as it was read: this
             // is a text of the program's own.
             const auto c = first_non_cp932(text);
             throw die_error(cause_id::report_char,
                             {"「" + std::string(text) + "」", describe_char(c.value_or(0xFFFD))});
         }
-        f_ << *bytes << "\r\n";
+        held_ += "\r\n";
+        if (held_.size() >= k_held_bytes) write_held();
         if (!f_) {
             write_failed_ = true;
             throw die_error(cause_id::report_file_write, {path_});
@@ -105,13 +112,26 @@ public:
     // After a failed write the run already ends with that cause: closing the
     // file then keeps what was written and says nothing more.
     void close() override {
+        write_held();
         f_.close();
         if (f_.fail() && !write_failed_) throw die_error(cause_id::report_file_write, {path_});
     }
 
 private:
+    // The converted lines are held and written in pieces of about this size
+    // (the size of the file stream's own buffer, so a full disk is found
+    // after as many lines as before).
+    static constexpr size_t k_held_bytes = 8192;
+
+    void write_held() {
+        if (held_.empty()) return;
+        f_.write(held_.data(), static_cast<std::streamsize>(held_.size()));
+        held_.clear();
+    }
+
     std::string path_;
     std::ofstream f_;
+    std::string held_;
     bool write_failed_ = false;
 };
 
