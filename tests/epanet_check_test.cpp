@@ -3,7 +3,8 @@
 // Node, tests/epanet/solve.mjs), compared pipe by pipe and node by node.
 //
 // Skipped, with the reason, when Node or epanet-js is not installed
-// (scripts/test runs `npm ci` in tests/epanet).
+// (scripts/test runs `npm ci` in tests/epanet); failed instead when
+// KANMO_REQUIRE_EPANET=1, as scripts/test and CI set it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -225,9 +226,20 @@ epanet_result run_epanet(const std::string& inp_path) {
 
 // ---- Tests -----------------------------------------------------------------
 
-#define SKIP_WITHOUT_EPANET()                                      \
-    do {                                                           \
-        if (auto why = epanet_unavailable()) GTEST_SKIP() << *why; \
+// Where the cross-check must run (scripts/test and CI set
+// KANMO_REQUIRE_EPANET=1), a missing Node or epanet-js fails the test instead
+// of skipping it, so that a run without it cannot pass as complete.
+bool epanet_required() {
+    const char* v = std::getenv("KANMO_REQUIRE_EPANET");
+    return v && std::string(v) == "1";
+}
+
+#define SKIP_WITHOUT_EPANET()                                                            \
+    do {                                                                                 \
+        if (auto why = epanet_unavailable()) {                                           \
+            if (epanet_required()) FAIL() << *why << " (KANMO_REQUIRE_EPANET=1 is set)"; \
+            GTEST_SKIP() << *why;                                                        \
+        }                                                                                \
     } while (0)
 
 epanet_pipe hand_pipe(int sect, int from, int to, float len, float diam, double q) {
