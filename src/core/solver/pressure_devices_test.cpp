@@ -95,6 +95,23 @@ TEST(PressureChange, BoosterOnAPath) {
     EXPECT_EQ(s.lp_pchg_label(1, 2), "  ブ-スタ-ポンプ = ");
 }
 
+TEST(PressureChange, TheLastOfTwoPointsWithOneNameCounts) {
+    // B named twice: the later row's setting is the one the path takes, in
+    // either order of the two settings.
+    struct two_points {
+        const char* rows;
+        float setting, head_c;
+    };
+    for (const two_points& c : {two_points{"B,-40\nB,-30\n", -30, 29},
+                                two_points{"B,-30\nB,-40\n", -40, 39}}) {
+        points t(c.rows, 2);
+        EXPECT_EQ(t.st.lp_pchg_e(1, 2), c.setting) << c.rows;
+        EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 2), -c.setting) << c.rows;
+        EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 3), c.head_c) << c.rows;
+        EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, 2), 48.0f + c.setting) << c.rows;
+    }
+}
+
 TEST(PressureChange, BoosterOnTheFirstPipeOfABranchPath) {
     // The branch A -> D starts at the end of the first pipe of list 1: the
     // booster at D raises its head from A's 48 m to 60 m, and the static head
