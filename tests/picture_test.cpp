@@ -324,27 +324,78 @@ TEST(NetworkPicture, AgreesWithTheReport) {
     }
 }
 
-// The example's reducing valve and REPORTS_A's booster and valve are drawn.
+// The point where an element of the picture sits: a circle's centre, a
+// rectangle's (the reservoir), a path's first point (a valve's corner).
+struct place {
+    double x = 0, y = 0;
+};
+
+place place_of(const element& e) {
+    if (e.name == "circle") return {std::stod(e.attr.at("cx")), std::stod(e.attr.at("cy"))};
+    if (e.name == "rect")
+        return {std::stod(e.attr.at("x")) + std::stod(e.attr.at("width")) / 2,
+                std::stod(e.attr.at("y")) + std::stod(e.attr.at("height")) / 2};
+    place p;
+    char m = 0, comma = 0;
+    std::istringstream(e.attr.at("d")) >> m >> p.x >> comma >> p.y;
+    return p;
+}
+
+// The first element after `g` (in document order) that is drawn inside it.
+const element& first_inside(const std::vector<element>& doc, const element* g) {
+    const size_t k = static_cast<size_t>(g - doc.data()) + 1;
+    EXPECT_LT(k, doc.size());
+    return doc.at(k);
+}
+
+double distance(place a, place b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The example's reducing valve and REPORTS_A's booster and valve are drawn,
+// each at the node of its pressure-change point, on the pipe leading into
+// that node and nearer to it than to the pipe's other end.
 TEST(NetworkPicture, DrawsPumpsAndValves) {
     struct {
         std::string path;
-        size_t boosters, valves;
+        std::set<std::string> boosters, valves;  // the nodes they are named at
     } const cases[] = {
-        {KANMO_EXAMPLES "/KGA.DAT", 0, 1},
-        {KANMO_FIXTURES "/reports/REPORTS_A.DAT", 1, 1},
+        {KANMO_EXAMPLES "/KGA.DAT", {}, {"8"}},
+        {KANMO_FIXTURES "/reports/REPORTS_A.DAT", {"6"}, {"8"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         pictured_run r;
         run_with_picture(fixture(c.path), r);
         const std::vector<element> doc = read_xml(network_picture_svg(r.capture, 1));
-        size_t boosters = 0, valves = 0;
-        for (const element* g : with_class(doc, "device")) {
-            boosters += g->attr.at("class") == "device booster";
-            valves += g->attr.at("class") == "device valve";
-            EXPECT_NE(g->text.find(g->attr.at("data-dh")), std::string::npos) << g->text;
+        std::map<int, std::string> names;
+        std::map<int, place> nodes;
+        for (const element* g : with_class(doc, "node")) {
+            if (g->name != "g") continue;
+            const int k = std::stoi(g->attr.at("data-node"));
+            names[k] = g->attr.at("data-name");
+            nodes[k] = place_of(first_inside(doc, g));
         }
-        EXPECT_EQ(boosters, c.boosters) << c.path;
-        EXPECT_EQ(valves, c.valves) << c.path;
+        std::map<int, std::pair<int, int>> ends;
+        for (const element* g : with_class(doc, "pipe"))
+            if (g->name == "g")
+                ends[std::stoi(g->attr.at("data-section"))] = {std::stoi(g->attr.at("data-from")),
+                                                               std::stoi(g->attr.at("data-to"))};
+        std::set<std::string> boosters, valves;
+        for (const element* g : with_class(doc, "device")) {
+            const bool booster = g->attr.at("class") == "device booster";
+            const int node = std::stoi(g->attr.at("data-node"));
+            (booster ? boosters : valves).insert(names[node]);
+            EXPECT_NE(g->text.find(g->attr.at("data-dh")), std::string::npos) << g->text;
+            const auto [from, to] = ends.at(std::stoi(g->attr.at("data-section")));
+            ASSERT_TRUE(node == from || node == to) << "device at node " << names[node];
+            const int other = node == from ? to : from;
+            const place at = place_of(first_inside(doc, g));
+            EXPECT_LT(distance(at, nodes[node]), distance(at, nodes[other]))
+                << "device at node " << names[node];
+        }
+        EXPECT_EQ(boosters, c.boosters);
+        EXPECT_EQ(valves, c.valves);
     }
 }
 
