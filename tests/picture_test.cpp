@@ -354,19 +354,29 @@ double distance(place a, place b) {
 
 // The example's reducing valve and REPORTS_A's booster and valve are drawn,
 // each at the node of its pressure-change point, on the pipe leading into
-// that node and nearer to it than to the pipe's other end.
+// that node and nearer to it than to the pipe's other end.  In the two loops
+// sharing a pipe, a valve at node 5 sits on both pipes into 5 (from 2 and
+// 4), also on the pipe 4-5 that loop 1 walks against the node table.
 TEST(NetworkPicture, DrawsPumpsAndValves) {
+    std::string two_loops = fixture(KANMO_FIXTURES "/epanet/two_loops.dat");
+    const std::string no_points = "0.001, 48.0, 45.0, 1, 0, 0";
+    ASSERT_NE(two_loops.find(no_points), std::string::npos);
+    two_loops.replace(two_loops.find(no_points), no_points.size(), "0.001, 48.0, 45.0, 1, 0, 1");
+    two_loops += "*\r\n5, -30\r\n";
     struct {
-        std::string path;
+        std::string name, data;
         std::set<std::string> boosters, valves;  // the nodes they are named at
+        size_t devices;
     } const cases[] = {
-        {KANMO_EXAMPLES "/KGA.DAT", {}, {"8"}},
-        {KANMO_FIXTURES "/reports/REPORTS_A.DAT", {"6"}, {"8"}},
+        {"KGA.DAT", fixture(KANMO_EXAMPLES "/KGA.DAT"), {}, {"8"}, 1},
+        {"REPORTS_A", fixture(KANMO_FIXTURES "/reports/REPORTS_A.DAT"), {"6"}, {"8"}, 2},
+        {"two_loops", two_loops, {}, {"5"}, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.name);
         pictured_run r;
-        run_with_picture(fixture(c.path), r);
+        run_with_picture(c.data, r);
+        ASSERT_EQ(r.outcome.status, run_status::completed) << r.outcome.cause;
         const std::vector<element> doc = read_xml(network_picture_svg(r.capture, 1));
         std::map<int, std::string> names;
         std::map<int, place> nodes;
@@ -396,6 +406,7 @@ TEST(NetworkPicture, DrawsPumpsAndValves) {
         }
         EXPECT_EQ(boosters, c.boosters);
         EXPECT_EQ(valves, c.valves);
+        EXPECT_EQ(with_class(doc, "device").size(), c.devices);
     }
 }
 
