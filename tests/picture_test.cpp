@@ -410,6 +410,37 @@ TEST(NetworkPicture, DrawsPumpsAndValves) {
     }
 }
 
+// The example's picture is the one the README and docs/picture.md show
+// (docs/picture-example.svg, from kanmo-cli --fixed-time 10:00:00): a change
+// of the layout, a label's place or a symbol shows here.  After a wanted
+// change, KANMO_UPDATE_GOLDEN=1 rewrites the file; look at it in a browser
+// and make docs/picture-example.png anew before committing.
+TEST(NetworkPicture, TheExampleIsThePictureOfTheManual) {
+    const std::string want_path = KANMO_EXAMPLES "/../docs/picture-example.svg";
+    test::scripted_platform p;
+    p.clock = "10:00:00";
+    run_options o;
+    o.data_file = "KGA.DAT";
+    o.data_bytes = fixture(KANMO_EXAMPLES "/KGA.DAT");
+    picture_capture capture;
+    o.observer = &capture;
+    run_state st(p, o);
+    ASSERT_EQ(run_calc(st).status, run_status::completed);
+    const std::string svg = network_picture_svg(capture, 1);
+    if (const char* u = std::getenv("KANMO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+        test::write_file(want_path, svg);
+    const std::string want = test::read_file(want_path);
+    ASSERT_FALSE(want.empty());
+    if (svg == want) return;
+    std::istringstream a(svg), b(want);
+    std::string la, lb;
+    for (int line = 1; std::getline(b, lb); ++line) {
+        if (!std::getline(a, la)) la = "<end of the picture>";
+        ASSERT_EQ(la, lb) << "line " << line;
+    }
+    FAIL() << "the picture is longer than docs/picture-example.svg";
+}
+
 TEST(NetworkPicture, SameRunSameBytes) {
     const std::string data = fixture(KANMO_EXAMPLES "/KGA.DAT");
     pictured_run a, b, later;
