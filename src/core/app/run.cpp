@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/input_stages.h"
 #include "app/stages.h"
 #include "data/run_state.h"
 #include "output/progress_log.h"
@@ -36,14 +37,6 @@ void create_shared_tables(run_state& st) {
 
 namespace {
 
-// Where the run is, for the cause of a failure: the stage, and whether it
-// reads the data file (then the last field read says where the file went
-// wrong).
-struct run_point {
-    const char* stage = "starting the run";
-    bool reading = false;
-};
-
 void run_stages(run_state& st, run_point& at) {
     st.rep.rep_open = 0;
     mesout_clear_buf(st);
@@ -63,91 +56,20 @@ void run_stages(run_state& st, run_point& at) {
     st.start_time = st.plat.time_text();
     st.plat.yield_events();
 
-    auto stage = [&](const char* name, bool reading) {
-        at.stage = name;
-        at.reading = reading;
-    };
-    stage("calculation conditions", true);
-    read_conditions_1(st);
-    stage("opening the report sink", false);
-    mesout_open(st);
-    stage("calculation conditions", true);
-    read_conditions_2(st);
-    stage("domestic demand conditions", true);
-    read_demand_conditions(st);
-    stage("starting the run", false);
-    if (st.cond.echo_input == 1) ask_continue(st);
-    stage("creating the shared tables", false);
-    create_shared_tables(st);
-    stage("title and case names", true);
-    read_titles(st);
-    stage("pipe types", true);
-    if (st.cond.n_ptype != 0) read_pipe_types(st);
-    stage("standard diameters", true);
-    read_diameters(st);
-    stage("diameter design data", true);
-    read_sizing_data(st);
-    stage("node table", true);
-    read_node_table(st);
-    stage("loops", true);
-    read_loops(st);
-    stage("node attributes", true);
-    read_node_attributes(st);
-    stage("miscellaneous water, pressure-change points", true);
-    read_demands_and_points(st);
-    stage("model assembly", false);
+    read_input(st, at);
+    at.stage = "model assembly";
+    at.reading = false;
     assemble_model(st);
-    stage("solution and reports", false);
+    at.stage = "solution and reports";
     solve_cases(st);
-    stage("finish", false);
+    at.stage = "finish";
     finish_run(st);
-}
-
-// The cause as the batch runner prints it.  Data-file errors already name
-// the file, line and field; any other failure is prefixed with the stage,
-// and while a stage reads the file the last field read is added.
-std::string located(const run_state& st, const run_point& at, const std::string& cause) {
-    const std::string& file = st.in.name();
-    if (!file.empty() && cause.compare(0, file.size() + 1, file + ":") == 0) return cause;
-    std::string s = *at.stage ? std::string(at.stage) + ": " + cause : cause;
-    if (at.reading && st.in.is_open() && st.in.line() > 0)
-        s += " (after " + file + ":" + std::to_string(st.in.line()) + ": field " +
-             std::to_string(st.in.field()) + ")";
-    return s;
 }
 
 }  // namespace
 
 run_outcome run_calc(run_state& st) {
-    run_outcome out;
-    run_point at;
-    try {
-        run_stages(st, at);
-    } catch (const run_declined&) {
-        out.status = run_status::declined;
-    } catch (const die_error& e) {
-        out.status = run_status::failed;
-        out.cause = located(st, at, e.cause());
-    } catch (const std::bad_alloc&) {
-        out.status = run_status::failed;
-        out.cause = located(st, at, "out of memory");
-    } catch (const std::exception&) {
-        // A library failure carries a developer's text: the user gets the
-        // stage instead.
-        out.status = run_status::failed;
-        out.cause = located(st, at, "the run failed unexpectedly");
-    }
-    if (out.status == run_status::failed) {
-        // Closing the report sink after the failure may fail as well; its
-        // cause is added unless it only repeats the one already given.
-        try {
-            die_error_end(st);
-        } catch (const die_error& e) {
-            if (out.cause.find(e.cause()) == std::string::npos) out.cause += "; " + e.cause();
-        }
-    }
-    st.in.close();
-    return out;
+    return guarded_run(st, [&](run_point& at) { run_stages(st, at); });
 }
 
 }  // namespace kanmo

@@ -8,17 +8,19 @@
 
 #include "data/die_error.h"
 #include "data/table.h"
+#include "input/optional_blocks.h"
 
 namespace kanmo {
 
 // Calculation conditions (data file sections 1 and 2).
 struct calc_cond {
-    int32_t n_ptype = 0;        // number of pipe types; 0 = pipes carry no type
-    int32_t n_diam = 0;         // number of standard diameters
-    int32_t flow_given = 0;     // 1 = flows per node given; 0 = derived; else both tables
-    int32_t diam_given = 0;     // 0 = diameters designed by the program
-    float diam_floor = 0;       // lower limit of a computed diameter (mm, m after read_demand_conditions)
-    float diam_min = 0;         // minimum pipe diameter (mm, m after read_demand_conditions)
+    int32_t n_ptype = 0;     // number of pipe types; 0 = pipes carry no type
+    int32_t n_diam = 0;      // number of standard diameters
+    int32_t flow_given = 0;  // 1 = flows per node given; 0 = derived; else both tables
+    int32_t diam_given = 0;  // 0 = diameters designed by the program
+    float diam_floor =
+        0;               // lower limit of a computed diameter (mm, m after read_demand_conditions)
+    float diam_min = 0;  // minimum pipe diameter (mm, m after read_demand_conditions)
     int32_t show_progress = 0;  // not 0 = iteration progress to the log
     int32_t print_opt = 0;      // tables of the hydraulic calculation sheet
     int32_t stmt_opt = 0;       // not 0 = supply statements printed
@@ -32,6 +34,8 @@ struct calc_cond {
     int32_t n_case = 0;         // number of load cases (1 = normal time)
     int32_t n_misc = 0;         // number of miscellaneous-water categories
     int32_t n_press = 0;        // number of pressure-change points
+
+    bool operator==(const calc_cond&) const = default;
 };
 
 // Domestic demand conditions (data file section 3; absent when flow_given is 1).
@@ -39,6 +43,8 @@ struct dom_cond {
     int32_t unit_supply = 0;  // water supplied per person and day, litres
     float peak_ratio = 0;     // fixed peak ratio of the design flows
     int32_t n_pop = 0;        // rows of the population table
+
+    bool operator==(const dom_cond&) const = default;
 };
 
 // Fixed capacity of the per-case provisional values (prov_diam, prov_grad):
@@ -97,6 +103,9 @@ struct input_data {
     // created by read_pipe_types with rows 0..n_ptype, only when there are pipe types.
     tbl<float> ptype_dmin{"ptype_dmin"};
     tbl<float> ptype_dmax{"ptype_dmax"};
+
+    // Optional blocks after the last section (read_optional_blocks).
+    std::vector<named_block> blocks;
 };
 
 }  // namespace kanmo

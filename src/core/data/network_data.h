@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "data/table.h"
+#include "document/network_tables.h"
 
 namespace kanmo {
 
@@ -21,7 +22,7 @@ struct network_data {
     // ---- Node table (node section; created by the run driver) -------------
     // Rows 1..node_count in file order, row 1 the supply node.  Slots 1..3 are
     // the successor pipes of a node; a slot with diameter > 0 is a section.
-    tbl<std::string> node_name{"node_name"};  // node name, rows 0..500
+    tbl<std::string> node_name{"node_name"};   // node name, rows 0..500
     tbl2<std::string> succ_name{"succ_name"};  // successor node per slot, 0..500 x 0..3
     tbl2<float> succ_diam{"succ_diam"};  // pipe diameter per slot, mm (released by assemble_model)
     tbl2<float> succ_len{"succ_len"};    // pipe length per slot, m (released by assemble_model)
@@ -30,13 +31,15 @@ struct network_data {
     tbl<float> node_out{"node_out"};     // number of pipes leaving it (slots 1..node_out), 0..400
     tbl<std::string> node_label{"node_label"};  // node name used by every later step, 0..500
 
-    float node_count = 0;  // number of nodes
-    float sect_count = 0;  // 区間数: successor slots with diameter > 0
-    float echo_lines = 0;  // line counter of the node and attribute echo pages
+    float node_count = 0;     // number of nodes
+    float sect_count = 0;     // 区間数: successor slots with diameter > 0
+    float echo_lines = 0;     // line counter of the node and attribute echo pages
+    node_table_row node_end;  // the "E" row that ends the node section, as read (echoed only)
 
     // ---- Loop list (loop section; read_loops, released by assemble_model) ---
-    tbl<std::string> loop_field{"loop_field"};  // the section's fields, positions 1..1000, "E" included
-    tbl<float> loop_members{"loop_members"};  // names listed per loop, loops 1..500
+    tbl<std::string> loop_field{
+        "loop_field"};  // the section's fields, positions 1..1000, "E" included
+    tbl<float> loop_members{"loop_members"};    // names listed per loop, loops 1..500
     tbl<std::string> loop_names{"loop_names"};  // the listed names without separators, 1..1000
 
     // ---- Loop table (rows 1..loop_count; read_loops) ---------------------
@@ -57,7 +60,8 @@ struct network_data {
     tbl2<float> lp_diam{"lp_diam"};        // working diameter, m (the sizing may replace it)
     tbl2<float> lp_len{"lp_len"};          // length, m (assemble_model)
     tbl2<float> lp_type{"lp_type"};        // pipe-type code; 0 without pipe types (assemble_model)
-    tbl2<std::string> lp_tname{"lp_tname"};  // pipe-type name, filled by the sizing (assemble_model)
+    tbl2<std::string> lp_tname{
+        "lp_tname"};                 // pipe-type name, filled by the sizing (assemble_model)
     tbl2<float> lp_dmax{"lp_dmax"};  // largest working diameter over the sizing cases, m
 
     // ---- Slot tables (node x slot, 0..node_count x 0..3; read_loops) -----
@@ -68,20 +72,27 @@ struct network_data {
     tbl<float> node_gh{"node_gh"};        // ＧＨ: ground height, m
     tbl<float> pop_now{"pop_now"};        // 現在: present population, persons
     tbl<float> pop_future{"pop_future"};  // 未来: future population, persons
-    tbl<float> node_case{"node_case"};    // 日数: load case in which the node's hydrant discharges
-    tbl<float> hydrant_q{"hydrant_q"};    // 消火栓: hydrant discharge, m3/day
-    tbl<float> misc_total{"misc_total"};  // miscellaneous water of the node, m3/day
+    tbl<float> node_case{"node_case"};  // 日数: load case in which the node's hydrant discharges
+    tbl<float> hydrant_q{"hydrant_q"};  // 消火栓: hydrant discharge, m3/day
+    tbl<float> misc_total{"misc_total"};     // miscellaneous water of the node, m3/day
     tbl2<float> case_demand{"case_demand"};  // flow per node and load case, L/s (node x n_case)
+    // The name and ground height each table gives a node row, as read: a
+    // later table replaces node_label and node_gh, the data document keeps
+    // every table's own.
+    tbl<std::string> attr_label{"attr_label"};    // node-attribute table
+    tbl<float> attr_gh{"attr_gh"};                // node-attribute table
+    tbl<std::string> flow_label{"flow_label"};    // case-flow table
+    tbl<std::string> count_label{"count_label"};  // miscellaneous-water counts
 
     // ---- Miscellaneous water (created by read_loops, filled by read_demands_and_points)
     tbl<std::string> misc_name{"misc_name"};  // category name, rows 0..n_misc
     tbl<float> misc_unit{"misc_unit"};        // unit quantity of the category, L/day per unit
-    tbl2<float> misc_count{"misc_count"};  // counted units per node and category (node x n_misc)
-    tbl2<float> misc_qty{"misc_qty"};      // water per node and category, m3/day, 0.01 steps
+    tbl2<float> misc_count{"misc_count"};     // counted units per node and category (node x n_misc)
+    tbl2<float> misc_qty{"misc_qty"};         // water per node and category, m3/day, 0.01 steps
 
     // ---- Pressure-change points (rows 0..n_press; read_demands_and_points) ------------
     tbl<std::string> pchg_name{"pchg_name"};  // node at which the head changes
-    tbl<float> pchg_head{"pchg_head"};  // setting, m: > 0 booster pump, < 0 reducing valve
+    tbl<float> pchg_head{"pchg_head"};        // setting, m: > 0 booster pump, < 0 reducing valve
 
     int32_t page_rows = 0;  // row counter of the count-table echo pages (reused by the study table)
 
@@ -109,17 +120,23 @@ struct network_data {
     tbl<int32_t> sec_in_last_slot{"sec_in_last_slot"};  //   ... and that slot k
 
     // Per loop pipe (L, j), bounds as the loop-pipe table:
-    tbl2<int32_t> lp_same_loop{"lp_same_loop"};  // next position in order with the same lp_sec: loop
-    tbl2<int32_t> lp_same_pos{"lp_same_pos"};    //   ... and its position
-    tbl2<int32_t> lp_prev_loop{"lp_prev_loop"};  // first position of an earlier loop (m < L) with the same lp_sec: loop
-    tbl2<int32_t> lp_prev_pos{"lp_prev_pos"};    //   ... and its position
-    tbl2<int32_t> lp_next_loop{"lp_next_loop"};  // first later loop (m > L) with a position of the same lp_sec
-    tbl2<int32_t> lp_link_loop{"lp_link_loop"};  // link of the start node: first position (l, k), l < L, lp_to(l, k) = lp_from(L, j): loop
+    tbl2<int32_t> lp_same_loop{
+        "lp_same_loop"};                       // next position in order with the same lp_sec: loop
+    tbl2<int32_t> lp_same_pos{"lp_same_pos"};  //   ... and its position
+    tbl2<int32_t> lp_prev_loop{
+        "lp_prev_loop"};  // first position of an earlier loop (m < L) with the same lp_sec: loop
+    tbl2<int32_t> lp_prev_pos{"lp_prev_pos"};  //   ... and its position
+    tbl2<int32_t> lp_next_loop{
+        "lp_next_loop"};  // first later loop (m > L) with a position of the same lp_sec
+    tbl2<int32_t> lp_link_loop{"lp_link_loop"};  // link of the start node: first position (l, k), l
+                                                 // < L, lp_to(l, k) = lp_from(L, j): loop
     tbl2<int32_t> lp_link_pos{"lp_link_pos"};    //   ... and its position k
-    tbl2<int32_t> lp_start_node{"lp_start_node"};  // first node row whose node_label is lp_from(L, j)
-    tbl2<int32_t> lp_end_node{"lp_end_node"};      // first node row whose node_label is lp_to(L, j)
-    tbl2<int32_t> lp_to_point{"lp_to_point"};      // first pressure-change point named lp_to(L, j)
-    tbl2<int32_t> lp_from_point{"lp_from_point"};  // first pressure-change point named lp_from(L, j)
+    tbl2<int32_t> lp_start_node{
+        "lp_start_node"};                      // first node row whose node_label is lp_from(L, j)
+    tbl2<int32_t> lp_end_node{"lp_end_node"};  // first node row whose node_label is lp_to(L, j)
+    tbl2<int32_t> lp_to_point{"lp_to_point"};  // first pressure-change point named lp_to(L, j)
+    tbl2<int32_t> lp_from_point{
+        "lp_from_point"};  // first pressure-change point named lp_from(L, j)
 
     // Node row by name: the first row 1..node_count whose node_label is the
     // name (names missing from the map are in no row).

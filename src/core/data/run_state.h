@@ -31,8 +31,8 @@ struct progress_log {
 
 // Report-sink state.
 struct report_sink {
-    int16_t rep_open = 0;      // 1 once mesout_open has run in this run
-    int16_t rep_to_file = 0;   // 1 = report file, otherwise the printer
+    int16_t rep_open = 0;     // 1 once mesout_open has run in this run
+    int16_t rep_to_file = 0;  // 1 = report file, otherwise the printer
     std::unique_ptr<report_device> device;
 };
 
@@ -47,13 +47,13 @@ struct msg_record {
 
 // How a run is set up by its front end.
 struct run_options {
-    std::string data_file = "KGA.DAT";      // relative: the working folder
+    std::string data_file = "KGA.DAT";         // relative: the working folder
     std::string report_file = "出力結果.txt";  // in the working folder
     // The data file's bytes, when the front end already holds them (a test,
     // the fuzzer): the run reads these instead of opening data_file, which
     // then only names the file in messages.
     std::optional<std::string> data_bytes;
-    case_observer* observer = nullptr;        // watches the cases of the solution stage
+    case_observer* observer = nullptr;  // watches the cases of the solution stage
 };
 
 struct run_state : input_data, network_data, solution_data, report_data {

@@ -21,6 +21,8 @@ struct node_table_row {
     std::array<float, 3> type{};      // pipe-type code (row of the pipe types); 0 = by diameter
     float in = 0;                     // pipes that end at the node
     float out = 0;                    // pipes that leave it (slots 1..out)
+
+    bool operator==(const node_table_row&) const = default;
 };
 
 // One list of the loop list: node names walked along pipes.  A list that
@@ -31,6 +33,8 @@ using loop_walk = std::vector<std::string>;
 struct node_place {
     double x = 0;
     double y = 0;
+
+    bool operator==(const node_place&) const = default;
 };
 
 // A network as an engineer draws it.
@@ -39,10 +43,10 @@ struct plain_node {
     std::optional<node_place> place;
 };
 struct plain_pipe {
-    std::string a, b;          // end nodes, in no particular direction
-    float diam = 0;            // mm as in the node table (1 = designed)
-    float len = 0;             // m
-    float type = 0;            // pipe-type code
+    std::string a, b;               // end nodes, in no particular direction
+    float diam = 0;                 // mm as in the node table (1 = designed)
+    float len = 0;                  // m
+    float type = 0;                 // pipe-type code
     std::optional<double> flow_ab;  // a solved flow from a to b, when known (negative: b to a)
 };
 struct plain_network {

@@ -19,9 +19,13 @@ namespace kanmo {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-std::string quoted_for_message(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted_for_message(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // A line of bytes below 0x80 reads the same in CP932 and in UTF-8.
 bool plain_ascii(const std::string& bytes) {
@@ -178,6 +182,20 @@ std::string data_reader::next_field(const char* what, bool* quoted) {
         field_in_line_ = 0;
     }
     return value;
+}
+
+std::optional<std::string> data_reader::scan_text() {
+    if (at_end()) return std::nullopt;
+    try {
+        current_line();
+    } catch (const die_error&) {
+        ++li_;
+        pos_ = 0;
+        cur_decoded_ = false;
+        field_in_line_ = 0;
+        return std::nullopt;
+    }
+    return read_text();
 }
 
 std::string data_reader::read_text(const char* what) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     int32_t read_i32(const char* what = "a whole number");
     int16_t read_i16(const char* what = "a whole number");
 
+    // Whether every field has been read.
+    bool at_end() const { return !open_ || li_ >= raw_.size(); }
+    // The next field as text, for passing over text nobody is required to
+    // read: a line that cannot be decoded is passed over whole (nullopt).
+    std::optional<std::string> scan_text();
+
     // Where the last field read came from (1-based), for messages.
     int line() const { return field_line_; }
     int field() const { return field_no_; }
@@ -66,8 +73,8 @@ private:
     size_t li_ = 0;                 // line being read
     std::string cur_;               // that line in UTF-8
     bool cur_decoded_ = false;
-    size_t pos_ = 0;                // position in cur_
-    int field_in_line_ = 0;         // fields already taken from the current line
+    size_t pos_ = 0;         // position in cur_
+    int field_in_line_ = 0;  // fields already taken from the current line
     int field_line_ = 0;
     int field_no_ = 0;
 };

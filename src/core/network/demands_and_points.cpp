@@ -53,6 +53,7 @@ void read_counts(run_state& st) {
         st.node_label(i) = st.in.read_text("a node name");
         for (long long m = 1; m <= nm; ++m)
             st.misc_count(i, m) = st.in.read_f32("a count of the category");
+        st.count_label(i) = st.node_label(i);
         if (echo) {
             mesout_clear_buf(st);
             std::string& b = st.line_buf;

@@ -64,6 +64,10 @@ void create_tables(run_state& st) {
     st.hydrant_q.create(nc);
     st.misc_total.create(nc);
     st.case_demand.create(nc, st.cond.n_case);
+    st.attr_label.create(nc);
+    st.attr_gh.create(nc);
+    st.flow_label.create(nc);
+    st.count_label.create(nc);
     st.misc_qty.create(nc, st.cond.n_misc);
     st.misc_count.create(nc, st.cond.n_misc);
     st.misc_name.create(st.cond.n_misc);

@@ -69,6 +69,8 @@ void read_attributes(run_state& st) {
         st.hydrant_q(i) = st.in.read_f32("the hydrant discharge (m3/day)");
         st.node_gh(i) = st.in.read_f32("the ground height (m)");
         st.node_case(i) = st.in.read_f32("the load case of the hydrant");
+        st.attr_label(i) = st.node_label(i);
+        st.attr_gh(i) = st.node_gh(i);
         if (echo && st.echo_lines == 0)
             mesout_line(st, "  節点        現在    未来   消火栓　  ＧＨ  日数 ");
         st.echo_lines += 1;
@@ -98,6 +100,7 @@ void read_case_flows(run_state& st) {
         st.node_gh(i) = st.in.read_f32("the ground height (m)");
         for (long long m = 1; m <= cases; ++m)
             st.case_demand(i, m) = st.in.read_f32("a node flow (L/s)");
+        st.flow_label(i) = st.node_label(i);
     }
     for (long long i = 1; i <= n; ++i) {
         if (echo && st.echo_lines == 0) {

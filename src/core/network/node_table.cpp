@@ -39,6 +39,20 @@ void read_row_rest(run_state& st, node_row& r) {
     r.out = st.in.read_f32("the number of outgoing pipes");
 }
 
+node_table_row as_table_row(const node_row& r) {
+    node_table_row t;
+    t.name = r.name;
+    for (int k = 1; k <= 3; ++k) {
+        t.succ[k - 1] = r.succ[k];
+        t.diam[k - 1] = r.diam[k];
+        t.len[k - 1] = r.len[k];
+        t.type[k - 1] = r.type[k];
+    }
+    t.in = r.in;
+    t.out = r.out;
+    return t;
+}
+
 void store_row(run_state& st, long long i, const node_row& r) {
     st.node_name(i) = r.name;
     for (int k = 1; k <= 3; ++k) {
@@ -57,7 +71,9 @@ void echo_row(run_state& st, const node_row& r) {
     const bool typed = st.cond.n_ptype > 0;
     if (st.echo_lines == 0) {
         if (typed)
-            mesout_line(st, "   節点   --後続点---      ---口径----    ---距離----    ---管種----   入  出 ");
+            mesout_line(
+                st,
+                "   節点   --後続点---      ---口径----    ---距離----    ---管種----   入  出 ");
         else
             mesout_line(st, "   節点   --後続点---      ---口径----    ---距離----     入  出 ");
     }
@@ -97,6 +113,7 @@ void read_node_table(run_state& st) {
         store_row(st, r, row);
         if (echo) echo_row(st, row);
         if (row.name == "E") {
+            st.node_end = as_table_row(row);
             ended = true;
             break;
         }
@@ -108,9 +125,10 @@ void read_node_table(run_state& st) {
         node_row row;
         row.name = st.in.read_text("the end row \"E\" of the node section");
         if (row.name != "E")
-            throw die_error::table_index("node table (node \"" + row.name + "\")",
-                                         k_max_nodes + 1, 1, k_max_nodes);
+            throw die_error::table_index("node table (node \"" + row.name + "\")", k_max_nodes + 1,
+                                         1, k_max_nodes);
         read_row_rest(st, row);
+        st.node_end = as_table_row(row);
         if (echo) echo_row(st, row);
     }
     if (st.cond.echo_input == 1) {
