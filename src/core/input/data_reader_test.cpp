@@ -52,7 +52,7 @@ TEST(DataReader, TwoSectionsOnOneLineReadLikeSeparateLines) {
 }
 
 TEST(DataReader, Numbers) {
-    data_reader r = reader_of("1.5, -2 ,3e2,,\"7\",2.5,3.5,-2.5,+.5\r\n");
+    data_reader r = reader_of("1.5, -2 ,3e2,,\"7\",2.5,3.5,-2.5,+.5,2.5e-3,1E+2\r\n");
     EXPECT_FLOAT_EQ(r.read_f32(), 1.5f);
     EXPECT_EQ(r.read_i32(), -2);
     EXPECT_DOUBLE_EQ(r.read_f64(), 300.0);
@@ -62,6 +62,8 @@ TEST(DataReader, Numbers) {
     EXPECT_EQ(r.read_i32(), 4);
     EXPECT_EQ(r.read_i16(), -2);
     EXPECT_FLOAT_EQ(r.read_f32(), 0.5f);
+    EXPECT_DOUBLE_EQ(r.read_f64(), 0.0025);  // a signed exponent
+    EXPECT_DOUBLE_EQ(r.read_f64(), 100.0);
 }
 
 // A quoted number may have blanks and tabs inside its quotes.
