@@ -441,6 +441,30 @@ TEST(NetworkPicture, TheExampleIsThePictureOfTheManual) {
     FAIL() << "the picture is longer than docs/picture-example.svg";
 }
 
+// The labels of a dense network are smaller: the pipes of the 8 x 8 and
+// 12 x 12 grids are shorter on paper than the example's or the 6 x 6 grid's,
+// whose labels have the largest sizes.
+TEST(NetworkPicture, DenseNetworksGetSmallerLabels) {
+    auto fonts = [](const std::string& data) {
+        pictured_run r;
+        run_with_picture(data, r);
+        EXPECT_EQ(r.outcome.status, run_status::completed) << r.outcome.cause;
+        const std::string svg = network_picture_svg(r.capture, 1);
+        auto size_of = [&](const std::string& cls) {
+            const size_t at = svg.find(".kanmo-picture ." + cls + " { font-size: ");
+            if (at == std::string::npos) return std::string("none");
+            const size_t from = svg.find(": ", at) + 2;
+            return svg.substr(from, svg.find_first_of(";p", from) - from);
+        };
+        return std::make_pair(size_of("pipe-label"), size_of("node-label"));
+    };
+    using sizes = std::pair<std::string, std::string>;
+    EXPECT_EQ(fonts(fixture(KANMO_EXAMPLES "/KGA.DAT")), sizes("9.0", "11.0"));
+    EXPECT_EQ(fonts(test::to_cp932(test::large_grid(6))), sizes("9.0", "11.0"));
+    EXPECT_EQ(fonts(test::to_cp932(test::large_grid(8))), sizes("8.0", "10.0"));
+    EXPECT_EQ(fonts(test::to_cp932(test::large_grid(12))), sizes("6.0", "8.0"));  // the smallest
+}
+
 TEST(NetworkPicture, SameRunSameBytes) {
     const std::string data = fixture(KANMO_EXAMPLES "/KGA.DAT");
     pictured_run a, b, later;

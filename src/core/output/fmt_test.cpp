@@ -80,6 +80,9 @@ TEST(NumText, ShortestDecimalForm) {
     EXPECT_EQ(num_text(-0.000012345f), "-1.2345E-05");
     EXPECT_EQ(num_text(0.00009), "9E-05");
     EXPECT_EQ(num_text(0.001302f), "0.001302");
+    // Just above a power of two a float is coarser than seven digits: its
+    // shortest form has six (seven digits of it would read 0.0009770039).
+    EXPECT_EQ(num_text(0.000977004f), "0.000977004");
     EXPECT_EQ(num_text(0.1), "0.1");
     EXPECT_EQ(num_text(1.0 / 3.0), "0.333333333333333");
     EXPECT_EQ(num_text(42), "42");
