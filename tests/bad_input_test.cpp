@@ -273,7 +273,7 @@ std::vector<bad_row> bad_rows() {
     }
     rows.push_back(row("two empty fields in the loop list",
                        with_loops(k_base, s_loop, {"1,A", "", "", "A,B,D,C,A", "E"}),
-                       "lists no node"));
+                       "loops: table lp_to (loop 2 lists no node)"));
     {
         // 21 designed cases: the provisional tables hold 20.
         data_file f = with_line(k_designed, d_cond2, 2, "0.001,50,45,21,0,1");
