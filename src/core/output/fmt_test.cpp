@@ -36,6 +36,9 @@ TEST(FmtRight, RoundsHalfAwayFromZero) {
     EXPECT_EQ(fmt_right("##0.#0", -0.125f), " -0.13");
     EXPECT_EQ(fmt_right("###0", 12.5f), "  13");
     EXPECT_EQ(fmt_right("###0", 12.4f), "  12");
+    EXPECT_EQ(fmt_right("###0", 0.4f), "   0");  // nothing left before the point
+    EXPECT_EQ(fmt_right("###0", 0.6f), "   1");
+    EXPECT_EQ(fmt_right("#0.#0", 0.004), " 0.00");
     EXPECT_EQ(fmt_right("#0.##0", 9.9995), "10.000");  // carry into a new digit
     EXPECT_EQ(fmt_right("###0", 999.5), "1000");
     // A 32-bit float is rounded from its 7-digit decimal form: 2.675f is
