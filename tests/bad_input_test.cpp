@@ -45,8 +45,8 @@ const data_file k_base = {
      "B,D,,,100,0,0,150,0,0,1,1", "C,D,,,75,0,0,200,0,0,1,1", "D,,,,0,0,0,0,0,0,2,0",
      "E,,,,0,0,0,0,0,0,0,0"},
     {"管網", "*", "1,A", "", "A,B,D,C,A", "E"},
-    {"節点属性", "*", "1,0,0,0,40,0", "A,100,50,0,20,0", "B,200,100,0,18,0",
-     "C,150,50,0,15,0", "D,300,100,1440,12,2"},
+    {"節点属性", "*", "1,0,0,0,40,0", "A,100,50,0,20,0", "B,200,100,0,18,0", "C,150,50,0,15,0",
+     "D,300,100,1440,12,2"},
     {"雑給水", "*", "学校,50"},
     {"雑給水数", "*", "1,0", "A,10", "B,0", "C,0", "D,0"},
 };
@@ -60,8 +60,8 @@ const data_file k_designed = {
     {"管種名", "*", "ＤＩＰ,ＶＰ"},
     {"管種の最小口径", "*", "75,50"},
     {"管種の最大口径", "*", "400,150"},
-    {"口径と単価", "*", "75,30000,32000,21000", "100,35000,37000,25000",
-     "150,45000,47000,33000", "200,55000,57000,0"},
+    {"口径と単価", "*", "75,30000,32000,21000", "100,35000,37000,25000", "150,45000,47000,33000",
+     "200,55000,57000,0"},
     {"口径範囲の下限", "*", "0,90,125,175"},
     {"口径範囲の上限", "*", "90,125,175,250"},
     {"仮口径", "*", "100,150"},
@@ -70,18 +70,46 @@ const data_file k_designed = {
      "B,D,,,100,0,0,150,0,0,1,0,0,1,1", "C,D,,,1,0,0,200,0,0,2,0,0,1,1",
      "D,,,,0,0,0,0,0,0,0,0,0,2,0", "E,,,,0,0,0,0,0,0,0,0,0,0,0"},
     {"管網", "*", "1,A,B,D", "", "A,C,D,B,A", "E"},
-    {"節点属性", "*", "1,0,0,0,40,0", "A,100,50,0,20,0", "B,200,100,0,18,0",
-     "C,150,50,0,15,0", "D,300,100,1440,12,2"},
+    {"節点属性", "*", "1,0,0,0,40,0", "A,100,50,0,20,0", "B,200,100,0,18,0", "C,150,50,0,15,0",
+     "D,300,100,1440,12,2"},
     {"ケース流量", "*", "1,40,0,0", "A,20,1.5,1.5", "B,18,2.0,2.0", "C,15,1.0,1.0",
      "D,12,3.0,20.0"},
     {"加減圧", "*", "B,30"},
 };
-enum designed_section { d_cond1, d_cond2, d_dom, d_pop, d_title, d_ptype, d_ptype_min,
-                        d_ptype_max, d_diam, d_lo, d_hi, d_prov_diam, d_prov_grad, d_node,
-                        d_loop, d_attr, d_case_flow, d_points };
+enum designed_section {
+    d_cond1,
+    d_cond2,
+    d_dom,
+    d_pop,
+    d_title,
+    d_ptype,
+    d_ptype_min,
+    d_ptype_max,
+    d_diam,
+    d_lo,
+    d_hi,
+    d_prov_diam,
+    d_prov_grad,
+    d_node,
+    d_loop,
+    d_attr,
+    d_case_flow,
+    d_points
+};
 
-enum base_section { s_cond1, s_cond2, s_dom, s_pop, s_title, s_diam, s_node, s_loop, s_attr,
-                    s_misc, s_misc_count };
+enum base_section {
+    s_cond1,
+    s_cond2,
+    s_dom,
+    s_pop,
+    s_title,
+    s_diam,
+    s_node,
+    s_loop,
+    s_attr,
+    s_misc,
+    s_misc_count
+};
 
 // The sections' names as the causes give them, in the order of each file.
 const std::vector<std::string> k_base_names = {
@@ -132,8 +160,8 @@ struct bad_row {
     std::string cause;                 // must appear in the cause on stderr
     bool report_file = true;           // the report file was opened before the end
     run_status status = run_status::failed;
-    std::string log_line;              // a line the log must hold, when not empty
-    bool block_report = false;         // the report file cannot be created
+    std::string log_line;       // a line the log must hold, when not empty
+    bool block_report = false;  // the report file cannot be created
 };
 
 bad_row raw_row(std::string name, std::optional<std::string> bytes, std::string cause,
@@ -189,27 +217,25 @@ std::vector<bad_row> bad_rows() {
     rows.push_back(ends_inside("end of file inside the population table", s_pop, 3));
     rows.push_back(ends_inside("end of file inside the title", s_title, 2));
     rows.push_back(ends_inside("end of file inside the pipe-type names", d_ptype, 2, k_designed));
-    rows.push_back(ends_inside("end of file inside the pipe-type minimum", d_ptype_min, 2,
-                               k_designed));
-    rows.push_back(ends_inside("end of file inside the pipe-type maximum", d_ptype_max, 2,
-                               k_designed));
+    rows.push_back(
+        ends_inside("end of file inside the pipe-type minimum", d_ptype_min, 2, k_designed));
+    rows.push_back(
+        ends_inside("end of file inside the pipe-type maximum", d_ptype_max, 2, k_designed));
     rows.push_back(ends_inside("end of file inside the diameter table", s_diam, 4));
-    rows.push_back(ends_inside("end of file inside the range lower bounds", d_lo, 2,
-                               k_designed));
-    rows.push_back(ends_inside("end of file inside the range upper bounds", d_hi, 2,
-                               k_designed));
-    rows.push_back(ends_inside("end of file inside the provisional diameters", d_prov_diam, 2,
-                               k_designed));
-    rows.push_back(ends_inside("end of file inside the provisional gradients", d_prov_grad, 2,
-                               k_designed));
+    rows.push_back(ends_inside("end of file inside the range lower bounds", d_lo, 2, k_designed));
+    rows.push_back(ends_inside("end of file inside the range upper bounds", d_hi, 2, k_designed));
+    rows.push_back(
+        ends_inside("end of file inside the provisional diameters", d_prov_diam, 2, k_designed));
+    rows.push_back(
+        ends_inside("end of file inside the provisional gradients", d_prov_grad, 2, k_designed));
     rows.push_back(ends_inside("end of file inside the node table", s_node, 5));
     rows.push_back(ends_inside("end of file inside the loop list", s_loop, 4));
     rows.push_back(ends_inside("end of file inside the node attributes", s_attr, 4));
     rows.push_back(ends_inside("end of file inside the case flows", d_case_flow, 4, k_designed));
     rows.push_back(ends_inside("end of file inside the water categories", s_misc, 2));
     rows.push_back(ends_inside("end of file inside the category counts", s_misc_count, 4));
-    rows.push_back(ends_inside("end of file inside the pressure-change points", d_points, 2,
-                               k_designed));
+    rows.push_back(
+        ends_inside("end of file inside the pressure-change points", d_points, 2, k_designed));
     {
         data_file f = k_base;
         f[s_misc_count].erase(f[s_misc_count].begin() + 1);  // its marker
@@ -319,10 +345,15 @@ std::vector<bad_row> bad_rows() {
     }
     {
         // Node D is reached by a fourth pipe (from X).
-        section nodes = {"節点", "*", "1,A,X,,150,100,0,100,100,0,0,2",
-                         "A,B,C,D,100,100,100,200,150,100,1,3", "B,D,,,100,0,0,150,0,0,1,1",
-                         "C,D,,,75,0,0,200,0,0,1,1", "X,D,,,75,0,0,200,0,0,1,1",
-                         "D,,,,0,0,0,0,0,0,4,0", "E,,,,0,0,0,0,0,0,0,0"};
+        section nodes = {"節点",
+                         "*",
+                         "1,A,X,,150,100,0,100,100,0,0,2",
+                         "A,B,C,D,100,100,100,200,150,100,1,3",
+                         "B,D,,,100,0,0,150,0,0,1,1",
+                         "C,D,,,75,0,0,200,0,0,1,1",
+                         "X,D,,,75,0,0,200,0,0,1,1",
+                         "D,,,,0,0,0,0,0,0,4,0",
+                         "E,,,,0,0,0,0,0,0,0,0"};
         data_file f = with_section_lines(k_base, s_node, nodes);
         f[s_attr].push_back("X,0,0,0,30,0");
         std::swap(f[s_attr][6], f[s_attr][7]);  // node-table order: X before D
@@ -363,6 +394,8 @@ std::vector<bad_row> bad_rows() {
         rows.push_back(row("a network that cannot drain to node 1", f,
                            "節点 X の水が起点の節点 1 まで届きません。その節点の設計流量を送れません。"));
     }
+    rows.push_back(row("people at the supply node", with_line(k_base, s_attr, 2, "1,100,0,0,40,0"),
+                       "flow accumulation: the water of node 1 does not reach node 1"));
     rows.push_back(row("a loop that cannot converge",
                        with_line(k_base, s_cond2, 2, "0.00001,50,45,2,1,0"),
                        "の計算が収束しません（最後の損失水頭の合計"));
@@ -406,7 +439,8 @@ struct cli_result {
 };
 
 [[maybe_unused]] cli_result run_cli(const std::string& dir) {
-    const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI
+    const std::string cmd = "cd '" + dir +
+                            "' && '" KANMO_CLI
                             "' --yes --fixed-time 12:00:00 </dev/null >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     cli_result r;

@@ -3,7 +3,8 @@
 // Node, tests/epanet/solve.mjs), compared pipe by pipe and node by node.
 //
 // Skipped, with the reason, when Node or epanet-js is not installed
-// (scripts/test runs `npm ci` in tests/epanet).
+// (scripts/test runs `npm ci` in tests/epanet); failed instead when
+// KANMO_REQUIRE_EPANET=1, as scripts/test and CI set it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -228,9 +229,20 @@ epanet_result run_epanet(const std::string& inp_path) {
 
 // ---- Tests -----------------------------------------------------------------
 
-#define SKIP_WITHOUT_EPANET()                                      \
-    do {                                                           \
-        if (auto why = epanet_unavailable()) GTEST_SKIP() << *why; \
+// Where the cross-check must run (scripts/test and CI set
+// KANMO_REQUIRE_EPANET=1), a missing Node or epanet-js fails the test instead
+// of skipping it, so that a run without it cannot pass as complete.
+bool epanet_required() {
+    const char* v = std::getenv("KANMO_REQUIRE_EPANET");
+    return v && std::string(v) == "1";
+}
+
+#define SKIP_WITHOUT_EPANET()                                                            \
+    do {                                                                                 \
+        if (auto why = epanet_unavailable()) {                                           \
+            if (epanet_required()) FAIL() << *why << " (KANMO_REQUIRE_EPANET=1 is set)"; \
+            GTEST_SKIP() << *why;                                                        \
+        }                                                                                \
     } while (0)
 
 epanet_pipe hand_pipe(int sect, int from, int to, float len, float diam, double q) {
@@ -547,67 +559,9 @@ TEST(EpanetCheck, BatchRunnerWritesTheFile) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/none.inp"));
 }
 
-// A square grid of n x n nodes fed from one corner: every pipe runs right or
-// down, every cell is a closed loop walked clockwise (so a shared pipe is
-// walked both ways), flows per node and diameters given.  Sizes, lengths,
-// ground heights and draws vary from node to node.
-std::string large_grid(int n) {
-    auto name = [](int r, int c) {
-        char b[16];
-        std::snprintf(b, sizeof b, "N%02d%02d", r, c);
-        return std::string(b);
-    };
-    auto diam = [&](int r, int c, int down) {
-        const int d = r + c - 2 + down;
-        return d <= 2 ? 300 : d <= 6 ? 250 : d <= 10 ? 200 : d <= 15 ? 150 : 100;
-    };
-    auto len = [](int r, int c, int down) { return 150 + (37 * r + 53 * c + 71 * down) % 200; };
-    std::string t;
-    t += "生成した格子網\r\n*\r\n0,1,1,1,0,0,0,0,0,0,0,1\r\n";
-    t += "*\r\n0.001,85,80,1,0,0\r\n";
-    t += "*\r\n格子網,平常時\r\n";
-    t += "*\r\n150,30000\r\n*\r\n";
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= n; ++c) {
-            std::vector<std::string> succ, d, l;
-            if (c < n)
-                succ.push_back(name(r, c + 1)), d.push_back(std::to_string(diam(r, c, 0))),
-                    l.push_back(std::to_string(len(r, c, 0)));
-            if (r < n)
-                succ.push_back(name(r + 1, c)), d.push_back(std::to_string(diam(r, c, 1))),
-                    l.push_back(std::to_string(len(r, c, 1)));
-            const size_t out = succ.size();
-            while (succ.size() < 3) succ.push_back(""), d.push_back("0"), l.push_back("0");
-            t += name(r, c);
-            for (const auto& x : succ) t += "," + x;
-            for (const auto& x : d) t += "," + x;
-            for (const auto& x : l) t += "," + x;
-            t += "," + std::to_string((r > 1) + (c > 1)) + "," + std::to_string(out) + "\r\n";
-        }
-    }
-    t += "E,,,,0,0,0,0,0,0,0,0\r\n*\r\n";
-    for (int r = 1; r < n; ++r) {
-        for (int c = 1; c < n; ++c) {
-            t += name(r, c) + "," + name(r, c + 1) + "," + name(r + 1, c + 1) + "," +
-                 name(r + 1, c) + "," + name(r, c) + "\r\n\r\n";
-        }
-    }
-    t.resize(t.size() - 2);  // no empty loop before the end mark
-    t += "E\r\n*\r\n";
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= n; ++c) {
-            const double q = r == 1 && c == 1 ? 0.0 : 0.5 + ((r * 7 + c * 13) % 10) * 0.25;
-            char b[64];
-            std::snprintf(b, sizeof b, ",%.1f,%.2f\r\n", 30.0 - 0.3 * (r + c), q);
-            t += name(r, c) + b;
-        }
-    }
-    return t;
-}
-
 TEST(EpanetCheck, LargeGeneratedGrid) {
     SKIP_WITHOUT_EPANET();
-    const crosscheck c = run_both("large_grid", test::to_cp932(large_grid(12)), 1);
+    const crosscheck c = run_both("large_grid", test::to_cp932(test::large_grid(12)), 1);
     ASSERT_NO_FATAL_FAILURE(expect_clean(c));
     EXPECT_EQ(c.model.pipes.size(), 264u);
     print_summary(c, compare(c));

@@ -324,28 +324,145 @@ TEST(NetworkPicture, AgreesWithTheReport) {
     }
 }
 
-// The example's reducing valve and REPORTS_A's booster and valve are drawn.
+// The point where an element of the picture sits: a circle's centre, a
+// rectangle's (the reservoir), a path's first point (a valve's corner).
+struct place {
+    double x = 0, y = 0;
+};
+
+place place_of(const element& e) {
+    if (e.name == "circle") return {std::stod(e.attr.at("cx")), std::stod(e.attr.at("cy"))};
+    if (e.name == "rect")
+        return {std::stod(e.attr.at("x")) + std::stod(e.attr.at("width")) / 2,
+                std::stod(e.attr.at("y")) + std::stod(e.attr.at("height")) / 2};
+    place p;
+    char m = 0, comma = 0;
+    std::istringstream(e.attr.at("d")) >> m >> p.x >> comma >> p.y;
+    return p;
+}
+
+// The first element after `g` (in document order) that is drawn inside it.
+const element& first_inside(const std::vector<element>& doc, const element* g) {
+    const size_t k = static_cast<size_t>(g - doc.data()) + 1;
+    EXPECT_LT(k, doc.size());
+    return doc.at(k);
+}
+
+double distance(place a, place b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The example's reducing valve and REPORTS_A's booster and valve are drawn,
+// each at the node of its pressure-change point, on the pipe leading into
+// that node and nearer to it than to the pipe's other end.  In the two loops
+// sharing a pipe, a valve at node 5 sits on both pipes into 5 (from 2 and
+// 4), also on the pipe 4-5 that loop 1 walks against the node table.
 TEST(NetworkPicture, DrawsPumpsAndValves) {
+    std::string two_loops = fixture(KANMO_FIXTURES "/epanet/two_loops.dat");
+    const std::string no_points = "0.001, 48.0, 45.0, 1, 0, 0";
+    ASSERT_NE(two_loops.find(no_points), std::string::npos);
+    two_loops.replace(two_loops.find(no_points), no_points.size(), "0.001, 48.0, 45.0, 1, 0, 1");
+    two_loops += "*\r\n5, -30\r\n";
     struct {
-        std::string path;
-        size_t boosters, valves;
+        std::string name, data;
+        std::set<std::string> boosters, valves;  // the nodes they are named at
+        size_t devices;
     } const cases[] = {
-        {KANMO_EXAMPLES "/KGA.DAT", 0, 1},
-        {KANMO_FIXTURES "/reports/REPORTS_A.DAT", 1, 1},
+        {"KGA.DAT", fixture(KANMO_EXAMPLES "/KGA.DAT"), {}, {"8"}, 1},
+        {"REPORTS_A", fixture(KANMO_FIXTURES "/reports/REPORTS_A.DAT"), {"6"}, {"8"}, 2},
+        {"two_loops", two_loops, {}, {"5"}, 2},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         pictured_run r;
-        run_with_picture(fixture(c.path), r);
+        run_with_picture(c.data, r);
+        ASSERT_EQ(r.outcome.status, run_status::completed) << r.outcome.cause;
         const std::vector<element> doc = read_xml(network_picture_svg(r.capture, 1));
-        size_t boosters = 0, valves = 0;
-        for (const element* g : with_class(doc, "device")) {
-            boosters += g->attr.at("class") == "device booster";
-            valves += g->attr.at("class") == "device valve";
-            EXPECT_NE(g->text.find(g->attr.at("data-dh")), std::string::npos) << g->text;
+        std::map<int, std::string> names;
+        std::map<int, place> nodes;
+        for (const element* g : with_class(doc, "node")) {
+            if (g->name != "g") continue;
+            const int k = std::stoi(g->attr.at("data-node"));
+            names[k] = g->attr.at("data-name");
+            nodes[k] = place_of(first_inside(doc, g));
         }
-        EXPECT_EQ(boosters, c.boosters) << c.path;
-        EXPECT_EQ(valves, c.valves) << c.path;
+        std::map<int, std::pair<int, int>> ends;
+        for (const element* g : with_class(doc, "pipe"))
+            if (g->name == "g")
+                ends[std::stoi(g->attr.at("data-section"))] = {std::stoi(g->attr.at("data-from")),
+                                                               std::stoi(g->attr.at("data-to"))};
+        std::set<std::string> boosters, valves;
+        for (const element* g : with_class(doc, "device")) {
+            const bool booster = g->attr.at("class") == "device booster";
+            const int node = std::stoi(g->attr.at("data-node"));
+            (booster ? boosters : valves).insert(names[node]);
+            EXPECT_NE(g->text.find(g->attr.at("data-dh")), std::string::npos) << g->text;
+            const auto [from, to] = ends.at(std::stoi(g->attr.at("data-section")));
+            ASSERT_TRUE(node == from || node == to) << "device at node " << names[node];
+            const int other = node == from ? to : from;
+            const place at = place_of(first_inside(doc, g));
+            EXPECT_LT(distance(at, nodes[node]), distance(at, nodes[other]))
+                << "device at node " << names[node];
+        }
+        EXPECT_EQ(boosters, c.boosters);
+        EXPECT_EQ(valves, c.valves);
+        EXPECT_EQ(with_class(doc, "device").size(), c.devices);
     }
+}
+
+// The example's picture is the one the README and docs/picture.md show
+// (docs/picture-example.svg, from kanmo-cli --fixed-time 10:00:00): a change
+// of the layout, a label's place or a symbol shows here.  After a wanted
+// change, KANMO_UPDATE_GOLDEN=1 rewrites the file; look at it in a browser
+// and make docs/picture-example.png anew before committing.
+TEST(NetworkPicture, TheExampleIsThePictureOfTheManual) {
+    const std::string want_path = KANMO_EXAMPLES "/../docs/picture-example.svg";
+    test::scripted_platform p;
+    p.clock = "10:00:00";
+    run_options o;
+    o.data_file = "KGA.DAT";
+    o.data_bytes = fixture(KANMO_EXAMPLES "/KGA.DAT");
+    picture_capture capture;
+    o.observer = &capture;
+    run_state st(p, o);
+    ASSERT_EQ(run_calc(st).status, run_status::completed);
+    const std::string svg = network_picture_svg(capture, 1);
+    if (const char* u = std::getenv("KANMO_UPDATE_GOLDEN"); u && std::string(u) == "1")
+        test::write_file(want_path, svg);
+    const std::string want = test::read_file(want_path);
+    ASSERT_FALSE(want.empty());
+    if (svg == want) return;
+    std::istringstream a(svg), b(want);
+    std::string la, lb;
+    for (int line = 1; std::getline(b, lb); ++line) {
+        if (!std::getline(a, la)) la = "<end of the picture>";
+        ASSERT_EQ(la, lb) << "line " << line;
+    }
+    FAIL() << "the picture is longer than docs/picture-example.svg";
+}
+
+// The labels of a dense network are smaller: the pipes of the 8 x 8 and
+// 12 x 12 grids are shorter on paper than the example's or the 6 x 6 grid's,
+// whose labels have the largest sizes.
+TEST(NetworkPicture, DenseNetworksGetSmallerLabels) {
+    auto fonts = [](const std::string& data) {
+        pictured_run r;
+        run_with_picture(data, r);
+        EXPECT_EQ(r.outcome.status, run_status::completed) << r.outcome.cause;
+        const std::string svg = network_picture_svg(r.capture, 1);
+        auto size_of = [&](const std::string& cls) {
+            const size_t at = svg.find(".kanmo-picture ." + cls + " { font-size: ");
+            if (at == std::string::npos) return std::string("none");
+            const size_t from = svg.find(": ", at) + 2;
+            return svg.substr(from, svg.find_first_of(";p", from) - from);
+        };
+        return std::make_pair(size_of("pipe-label"), size_of("node-label"));
+    };
+    using sizes = std::pair<std::string, std::string>;
+    EXPECT_EQ(fonts(fixture(KANMO_EXAMPLES "/KGA.DAT")), sizes("9.0", "11.0"));
+    EXPECT_EQ(fonts(test::to_cp932(test::large_grid(6))), sizes("9.0", "11.0"));
+    EXPECT_EQ(fonts(test::to_cp932(test::large_grid(8))), sizes("8.0", "10.0"));
+    EXPECT_EQ(fonts(test::to_cp932(test::large_grid(12))), sizes("6.0", "8.0"));  // the smallest
 }
 
 TEST(NetworkPicture, SameRunSameBytes) {

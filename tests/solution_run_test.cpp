@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,10 @@ struct data_file {
 struct whole_run {
     scripted_platform p;
     run_outcome r;
-    explicit whole_run(const data_file& d) {
+    explicit whole_run(const data_file& d, case_observer* observer = nullptr) {
         const std::string dir = test::make_temp_dir("solution");
         run_options o;
+        o.observer = observer;
         o.data_file = dir + "/KGA.DAT";
         o.report_file = dir + "/出力結果.txt";
         test::write_file(o.data_file, test::to_cp932(d.text()));
@@ -109,6 +111,79 @@ TEST(SolutionRun, GivenDiametersRunEveryCaseOnce) {
     EXPECT_EQ(w.count_prefix("修正回数  = 1  管網番号 = 1  "), 3);
     EXPECT_EQ(fire_totals(w), (std::vector<std::string>{"   100.00", "    30.00"}));
     EXPECT_EQ(w.count(" 節点                        一次圧    二次圧    増減圧    "), 0);
+}
+
+// The design flow of every incoming pipe of every node, by load case (the
+// last pass that computed the case).
+struct design_flow_log : case_observer {
+    std::map<int, std::map<std::string, float>> flows;
+    void flows_designed(const run_state& st) override {
+        auto& c = flows[st.case_no];
+        c.clear();
+        for (int n = 1; n <= static_cast<int>(st.node_count); ++n)
+            for (int k = 1; k <= static_cast<int>(st.node_in(n)); ++k)
+                c[st.node_name(n) + "/" + std::to_string(k)] = st.in_flow(n, k);
+    }
+};
+
+TEST(SolutionRun, FlowsDependNeitherOnTheNodeOrderNorOnTheOtherCases) {
+    // Every node takes miscellaneous water; D and F have hydrants of the
+    // fire cases 3 and 2.  The node table lists the nodes as they are fed,
+    // or D before B and C, which feed it, so that the flows reach D only
+    // in a later pass through the table.  Either way every case has the
+    // flows it has in a data file of its own cases only (the cases run from
+    // the last, so case 1 comes after the fire cases).
+    // The node table, and the attribute and count rows, which follow its
+    // order row by row.
+    struct order {
+        const char* name;
+        std::vector<std::string> nodes, attrs, counts;
+    };
+    const order fed_first{
+        "fed first",
+        {"1,A,,,1,0,0,100,0,0,0,1", "A,B,C,,1,1,0,200,150,0,1,2", "B,D,,,1,0,0,120,0,0,1,1",
+         "C,D,,,1,0,0,130,0,0,1,1", "D,F,,,1,0,0,80,0,0,2,1", "F,,,,0,0,0,0,0,0,1,0"},
+        {"1,0,0,0,50,0", "A,100,0,0,20,0", "B,200,0,0,20,0", "C,150,0,0,21,0", "D,300,0,100,22,3",
+         "F,50,0,30,10,2"},
+        {"1,0", "A,20", "B,5", "C,7", "D,30", "F,11"}};
+    order d_first = fed_first;
+    d_first.name = "D first";
+    for (auto* rows : {&d_first.nodes, &d_first.attrs, &d_first.counts})
+        std::rotate(rows->begin() + 2, rows->begin() + 4, rows->begin() + 5);
+    auto file = [](const order& o, int n_case) {
+        data_file d;
+        d.cond2 = "0.001,60,55," + std::to_string(n_case) + ",1,1";
+        d.cases = n_case == 1   ? "テスト網,平常"
+                  : n_case == 2 ? "テスト網,平常,火1"
+                                : "テスト網,平常,火1,火2";
+        d.design = "*\n0,60,85,125\n*\n60,85,125,200\n*\n100,100,100\n*\n5,5,5\n";
+        auto lines = [](const std::vector<std::string>& rows) {
+            std::string t;
+            for (const std::string& r : rows) t += r + "\n";
+            return t;
+        };
+        d.nodes = lines(o.nodes) + "E,,,,0,0,0,0,0,0,0,0\n";
+        d.attrs = lines(o.attrs) + "*\n店舗,40\n*\n" + lines(o.counts);
+        return d;
+    };
+    design_flow_log want;
+    whole_run w{file(fed_first, 3), &want};
+    ASSERT_EQ(w.r.status, run_status::completed) << w.r.cause;
+    ASSERT_EQ(want.flows.size(), 3u);
+    // The fire case's hydrant water is in the flow into F; the normal case
+    // has none of it.
+    EXPECT_GT(want.flows[2]["F/1"], want.flows[1]["F/1"]);
+    for (const order* o : {&fed_first, static_cast<const order*>(&d_first)})
+        for (int n_case : {3, 2, 1}) {
+            if (o == &fed_first && n_case == 3) continue;
+            SCOPED_TRACE(std::string(o->name) + ", " + std::to_string(n_case) + " case(s)");
+            design_flow_log got;
+            whole_run r{file(*o, n_case), &got};
+            ASSERT_EQ(r.r.status, run_status::completed) << r.r.cause;
+            ASSERT_EQ(got.flows.size(), static_cast<size_t>(n_case));
+            for (int c = 1; c <= n_case; ++c)
+                EXPECT_EQ(got.flows[c], want.flows[c]) << "case " << c;
+        }
 }
 
 TEST(SolutionRun, NoCasesComputesNothing) {

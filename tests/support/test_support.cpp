@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,8 +64,8 @@ std::string make_temp_dir(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "kanmo_" + tag;
     if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
-    // The process id keeps two test runs on one machine (a developer's and
-    // CI's, say) out of each other's folders.
+        // The process id keeps two test runs on one machine (a developer's and
+        // CI's, say) out of each other's folders.
 #ifdef _WIN32
     name += "_" + std::to_string(::_getpid());
 #else
@@ -95,6 +96,60 @@ int exit_status(int system_result) {
 #else
     return WIFEXITED(system_result) ? WEXITSTATUS(system_result) : -1;
 #endif
+}
+
+std::string large_grid(int n) {
+    auto name = [](int r, int c) {
+        char b[32];
+        std::snprintf(b, sizeof b, "N%02d%02d", r, c);
+        return std::string(b);
+    };
+    auto diam = [&](int r, int c, int down) {
+        const int d = r + c - 2 + down;
+        return d <= 2 ? 300 : d <= 6 ? 250 : d <= 10 ? 200 : d <= 15 ? 150 : 100;
+    };
+    auto len = [](int r, int c, int down) { return 150 + (37 * r + 53 * c + 71 * down) % 200; };
+    std::string t;
+    t += "生成した格子網\r\n*\r\n0,1,1,1,0,0,0,0,0,0,0,1\r\n";
+    t += "*\r\n0.001,85,80,1,0,0\r\n";
+    t += "*\r\n格子網,平常時\r\n";
+    t += "*\r\n150,30000\r\n*\r\n";
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            std::vector<std::string> succ, d, l;
+            if (c < n)
+                succ.push_back(name(r, c + 1)), d.push_back(std::to_string(diam(r, c, 0))),
+                    l.push_back(std::to_string(len(r, c, 0)));
+            if (r < n)
+                succ.push_back(name(r + 1, c)), d.push_back(std::to_string(diam(r, c, 1))),
+                    l.push_back(std::to_string(len(r, c, 1)));
+            const size_t out = succ.size();
+            while (succ.size() < 3) succ.push_back(""), d.push_back("0"), l.push_back("0");
+            t += name(r, c);
+            for (const auto& x : succ) t += "," + x;
+            for (const auto& x : d) t += "," + x;
+            for (const auto& x : l) t += "," + x;
+            t += "," + std::to_string((r > 1) + (c > 1)) + "," + std::to_string(out) + "\r\n";
+        }
+    }
+    t += "E,,,,0,0,0,0,0,0,0,0\r\n*\r\n";
+    for (int r = 1; r < n; ++r) {
+        for (int c = 1; c < n; ++c) {
+            t += name(r, c) + "," + name(r, c + 1) + "," + name(r + 1, c + 1) + "," +
+                 name(r + 1, c) + "," + name(r, c) + "\r\n\r\n";
+        }
+    }
+    t.resize(t.size() - 2);  // no empty loop before the end mark
+    t += "E\r\n*\r\n";
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            const double q = r == 1 && c == 1 ? 0.0 : 0.5 + ((r * 7 + c * 13) % 10) * 0.25;
+            char b[64];
+            std::snprintf(b, sizeof b, ",%.1f,%.2f\r\n", 30.0 - 0.3 * (r + c), q);
+            t += name(r, c) + b;
+        }
+    }
+    return t;
 }
 
 }  // namespace kanmo::test

@@ -20,9 +20,9 @@ public:
     std::vector<std::string> prompts;        // texts of the boxes shown
     std::deque<std::optional<int>> answers;  // answers to style-4 boxes
     std::string clock = "12:00:00";
-    bool use_files = false;                  // report to real files instead of memory
-    std::vector<std::string> report;         // lines of the in-memory report
-    int pages = 0;                           // page breaks seen
+    bool use_files = false;           // report to real files instead of memory
+    std::vector<std::string> report;  // lines of the in-memory report
+    int pages = 0;                    // page breaks seen
     bool report_closed = false;
     bool report_opened = false;
 
@@ -38,6 +38,12 @@ std::string to_cp932(const std::string& utf8);
 
 // A fresh empty folder under the test temp dir.
 std::string make_temp_dir(const std::string& tag);
+
+// A square grid of n x n nodes fed from one corner: every pipe runs right or
+// down, every cell is a closed loop walked clockwise (so a shared pipe is
+// walked both ways), flows per node and diameters given.  Sizes, lengths,
+// ground heights and draws vary from node to node.
+std::string large_grid(int n);
 
 // The cause of the die_error that `f` throws, or "" when it throws none.
 template <class F>
@@ -65,13 +71,11 @@ int exit_status(int system_result);
 // the Windows build (the test binary under Wine): scripts/test-windows runs
 // kanmo-cli.exe itself on the same folders and compares it with Linux.
 #ifdef _WIN32
-#define KANMO_SKIP_WITHOUT_POSIX_SHELL()                                                    \
+#define KANMO_SKIP_WITHOUT_POSIX_SHELL()                                                  \
     GTEST_SKIP() << "starts the Linux kanmo-cli through a POSIX shell; kanmo-cli.exe is " \
                     "checked by scripts/test-windows"
 #else
 #define KANMO_SKIP_WITHOUT_POSIX_SHELL() (void)0
 #endif
 
-namespace kanmo::test {
-
-}  // namespace kanmo::test
+namespace kanmo::test {}  // namespace kanmo::test

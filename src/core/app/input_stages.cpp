@@ -11,42 +11,55 @@
 
 namespace kanmo {
 
-void read_input(run_state& st, run_point& at, calc_cond* conditions_as_read) {
-    auto stage = [&](const char* name, bool reading) {
-        at.stage = name;
-        at.reading = reading;
-    };
-    stage("calculation conditions", true);
+namespace {
+
+void at_stage(run_point& at, const char* name, bool reading) {
+    at.stage = name;
+    at.reading = reading;
+}
+
+}  // namespace
+
+void read_design_conditions(run_state& st, run_point& at, calc_cond* conditions_as_read) {
+    at_stage(at, "calculation conditions", true);
     read_conditions_1(st);
-    stage("opening the report sink", false);
+    at_stage(at, "opening the report sink", false);
     mesout_open(st);
-    stage("calculation conditions", true);
+    at_stage(at, "calculation conditions", true);
     read_conditions_2(st);
     if (conditions_as_read) *conditions_as_read = st.cond;
-    stage("domestic demand conditions", true);
+    at_stage(at, "domestic demand conditions", true);
     read_demand_conditions(st);
-    stage("starting the run", false);
+    at_stage(at, "starting the run", false);
     if (st.cond.echo_input == 1) ask_continue(st);
-    stage("creating the shared tables", false);
+    at_stage(at, "creating the shared tables", false);
     create_shared_tables(st);
-    stage("title and case names", true);
+    at_stage(at, "title and case names", true);
     read_titles(st);
-    stage("pipe types", true);
+    at_stage(at, "pipe types", true);
     if (st.cond.n_ptype != 0) read_pipe_types(st);
-    stage("standard diameters", true);
+    at_stage(at, "standard diameters", true);
     read_diameters(st);
-    stage("diameter design data", true);
+    at_stage(at, "diameter design data", true);
     read_sizing_data(st);
-    stage("node table", true);
+}
+
+void read_network(run_state& st, run_point& at) {
+    at_stage(at, "node table", true);
     read_node_table(st);
-    stage("loops", true);
+    at_stage(at, "loops", true);
     read_loops(st);
-    stage("node attributes", true);
+    at_stage(at, "node attributes", true);
     read_node_attributes(st);
-    stage("miscellaneous water, pressure-change points", true);
+    at_stage(at, "miscellaneous water, pressure-change points", true);
     read_demands_and_points(st);
-    stage("optional blocks", true);
+    at_stage(at, "optional blocks", true);
     read_optional_blocks(st);
+}
+
+void read_input(run_state& st, run_point& at, calc_cond* conditions_as_read) {
+    read_design_conditions(st, at, conditions_as_read);
+    read_network(st, at);
 }
 
 namespace {

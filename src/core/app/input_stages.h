@@ -29,6 +29,13 @@ struct run_point {
 // the file gives them, before the diameter limits are turned into metres.
 void read_input(run_state& st, run_point& at, calc_cond* conditions_as_read = nullptr);
 
+// The two halves of read_input, in this order: the design conditions
+// (calculation conditions to diameter design data, with the report sink and
+// the shared tables), then the network (node table to pressure-change
+// points, and the optional blocks).
+void read_design_conditions(run_state& st, run_point& at, calc_cond* conditions_as_read = nullptr);
+void read_network(run_state& st, run_point& at);
+
 // Runs `body` as the run driver runs its stages: every failure ends it, and
 // the outcome carries the cause as the batch runner prints it.
 run_outcome guarded_run(run_state& st, const std::function<void(run_point&)>& body);

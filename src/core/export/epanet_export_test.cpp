@@ -138,6 +138,14 @@ TEST(EpanetExport, ValveOnAPathBecomesAPrv) {
     EXPECT_EQ(section(f.text, "PIPES").back(), "B-C B C_in 60 75 110 0 Open");
     EXPECT_EQ(section(f.text, "JUNCTIONS").back(), "C_in 23 0");
     EXPECT_TRUE(f.warnings.empty());
+
+    // The valve's comment gives the wanted head and the ground height to the
+    // millimetre.
+    m.nodes[4].ground = 23.125f;
+    const std::string text = epanet_inp(m).text;
+    EXPECT_NE(text.find("reducing valve at node C: wanted head 40 m less ground height 23.125 m"),
+              std::string::npos)
+        << text;
 }
 
 TEST(EpanetExport, ValveBelowItsSettingIsWarnedAbout) {

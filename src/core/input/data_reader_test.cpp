@@ -34,16 +34,16 @@ TEST(DataReader, FieldRules) {
         std::vector<std::string> fields;
     } cases[] = {
         {"a,b\r\nc\r\n", {"a", "b", "c"}},
-        {"  a ,\tb  \r\n", {"a", "b"}},                      // blanks around unquoted fields
-        {"\"x, y \",z\r\n", {"x, y ", "z"}},                  // quoted text keeps commas, blanks
-        {"a,,b\r\n", {"a", "", "b"}},                         // empty field
-        {"a\r\n\r\nb\r\n", {"a", "", "b"}},                   // empty line is one field
-        {"a,\r\nb\r\n", {"a", "", "b"}},                      // comma then line end
-        {"*,見出し\r\n1\r\n", {"*", "見出し", "1"}},          // marker inside a heading line
+        {"  a ,\tb  \r\n", {"a", "b"}},                          // blanks around unquoted fields
+        {"\"x, y \",z\r\n", {"x, y ", "z"}},                     // quoted text keeps commas, blanks
+        {"a,,b\r\n", {"a", "", "b"}},                            // empty field
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},                      // empty line is one field
+        {"a,\r\nb\r\n", {"a", "", "b"}},                         // comma then line end
+        {"*,見出し\r\n1\r\n", {"*", "見出し", "1"}},             // marker inside a heading line
         {"* comment words\r\n*\r\n", {"* comment words", "*"}},  // no comma: not a marker
-        {"a\nb", {"a", "b"}},                                 // LF alone, no final line end
-        {"a\r\nb\x1A garbage\r\n", {"a", "b"}},               // 0x1A ends the file
-        {"\"q\"junk,n\r\n", {"q", "n"}},                      // after the closing quote
+        {"a\nb", {"a", "b"}},                                    // LF alone, no final line end
+        {"a\r\nb\x1A garbage\r\n", {"a", "b"}},                  // 0x1A ends the file
+        {"\"q\"junk,n\r\n", {"q", "n"}},                         // after the closing quote
     };
     for (auto& c : cases) {
         data_reader r = reader_of(c.text);
@@ -59,16 +59,18 @@ TEST(DataReader, TwoSectionsOnOneLineReadLikeSeparateLines) {
 }
 
 TEST(DataReader, Numbers) {
-    data_reader r = reader_of("1.5, -2 ,3e2,,\"7\",2.5,3.5,-2.5,+.5\r\n");
+    data_reader r = reader_of("1.5, -2 ,3e2,,\"7\",2.5,3.5,-2.5,+.5,2.5e-3,1E+2\r\n");
     EXPECT_FLOAT_EQ(r.read_f32(), 1.5f);
     EXPECT_EQ(r.read_i32(), -2);
     EXPECT_DOUBLE_EQ(r.read_f64(), 300.0);
     EXPECT_EQ(r.read_i32(), 0);  // empty field
     EXPECT_EQ(r.read_i16(), 7);
-    EXPECT_EQ(r.read_i32(), 2);   // a half to the even neighbour
+    EXPECT_EQ(r.read_i32(), 2);  // a half to the even neighbour
     EXPECT_EQ(r.read_i32(), 4);
     EXPECT_EQ(r.read_i16(), -2);
     EXPECT_FLOAT_EQ(r.read_f32(), 0.5f);
+    EXPECT_DOUBLE_EQ(r.read_f64(), 0.0025);  // a signed exponent
+    EXPECT_DOUBLE_EQ(r.read_f64(), 100.0);
 }
 
 // Every number reads as the C library's strtod reads it, to the bit: short
@@ -253,6 +255,11 @@ TEST(DataReader, Utf8ErrorsNameTheLine) {
         // After the byte-order mark the file is UTF-8 whatever follows.
         {"\xEF\xBB\xBF" "1\r\n2\r\n\x81\x40\r\n", 2,
          "T.DAT:3: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM で始まって"
+         "います）。"},
+        // A byte above F4 starts no UTF-8 character, even before three
+        // continuation bytes.
+        {"\xEF\xBB\xBF" "1\r\n\xF9\x90\x80\x80\r\n", 1,
+         "T.DAT:2: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM で始まって"
          "います）。"},
         // Half-width katakana in CP932 can happen to be valid UTF-8 (ﾃｽ is
         // C3 BD, UTF-8 for ý): UTF-8 wins, and ý has no CP932 form.

@@ -2,23 +2,16 @@
 // files whose sections depend on the switches of the calculation conditions.
 #include <gtest/gtest.h>
 
+#include "app/input_stages.h"
 #include "input/stage_test_fixture.h"
 
 namespace kanmo::test {
 namespace {
 
-// The stages of the design conditions as the run driver calls them, without
-// the report sink (none of them writes to it).
+// The stages of the design conditions through the run driver's own sequence.
 void run_input_stages(run_state& st) {
-    read_conditions_1(st);
-    read_conditions_2(st);
-    read_demand_conditions(st);
-    if (st.cond.echo_input == 1) ask_continue(st);
-    create_shared_tables(st);
-    read_titles(st);
-    if (st.cond.n_ptype != 0) read_pipe_types(st);
-    read_diameters(st);
-    read_sizing_data(st);
+    run_point at;
+    read_design_conditions(st, at);
 }
 
 struct layout {

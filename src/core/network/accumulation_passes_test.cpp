@@ -231,6 +231,12 @@ TEST(FlowAccumulation, SharesOfNodesWithOutgoingPipes) {
          "Z",
          {6, 6},
          12},
+        {"one in, three out",
+         {{"1", {"W"}, 0}, {"W", {"R", "S", "T"}, 1}, {"R", {}, 1}, {"S", {}, 1}, {"T", {}, 1}},
+         {{"W", 1}, {"R", 2}, {"S", 4}, {"T", 8}},
+         "W",
+         {15},
+         15},
     };
     for (const split_case& c : cases) {
         acc_run t(c.rows);

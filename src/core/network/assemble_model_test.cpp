@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/input_stages.h"
 #include "app/stages.h"
 #include "data/run_state.h"
 #include "network/assembly_steps.h"
@@ -26,8 +27,9 @@ struct assembled {
         st.cond.n_case = 1;
         st.cond.n_ptype = n_ptype;
         st.cond.diam_design = diam_design;
-        st.cond.n_press = points.empty() ? 0 : 1 + static_cast<int>(std::count(
-                                                       points.begin(), points.end(), '\n'));
+        st.cond.n_press =
+            points.empty() ? 0
+                           : 1 + static_cast<int>(std::count(points.begin(), points.end(), '\n'));
         std::string data = "*\n";
         std::vector<std::string> names;
         for (const auto& r : rows) {
@@ -40,10 +42,8 @@ struct assembled {
         for (const auto& l : labels) data += "\"" + l + "\",0,0,0,0,0\n";
         if (!points.empty()) data += "*\n" + points + "\n";
         test::start_stages(st, data);
-        read_node_table(st);
-        read_loops(st);
-        read_node_attributes(st);
-        read_demands_and_points(st);
+        run_point at;
+        read_network(st, at);  // the run's own sequence
     }
     void run() { assemble_model(st); }
 };
@@ -70,9 +70,9 @@ TEST(ModelAssembly, SectionsAreNumberedInRowAndSlotOrder) {
 
 TEST(ModelAssembly, LoopWalkedAgainstAPipeGetsDirectionOne) {
     // 1 -> B, B -> D, 1 -> D; the loop walks 1, B, D, 1 (D -> 1 is held as 1 -> D).
-    assembled a({"1,B,D,,200,150,0,100,120,0,0,2", "B,D,,,100,0,0,80,0,0,1,1",
-                 "D,,,,0,0,0,0,0,0,2,0"},
-                "1,B,D,1,E");
+    assembled a(
+        {"1,B,D,,200,150,0,100,120,0,0,2", "B,D,,,100,0,0,80,0,0,1,1", "D,,,,0,0,0,0,0,0,2,0"},
+        "1,B,D,1,E");
     a.run();
     run_state& st = a.st;
     EXPECT_EQ(st.lp_dir(1, 1), 0.0f);
@@ -282,15 +282,15 @@ TEST(ModelAssembly, DerivedIndexesGiveWhatTheScansFind) {
     a.run();
     run_state& st = a.st;
     ASSERT_EQ(st.loop_count, 5);
-    EXPECT_EQ(st.lp_sec(5, 1), 0.0f);  // F -> A is no pipe
+    EXPECT_EQ(st.lp_sec(5, 1), 0.0f);     // F -> A is no pipe
     EXPECT_EQ(st.lp_next_loop(1, 2), 2);  // C -> B of loop 2 is B -> C of loop 1
     check_indexes(st);
 }
 
 TEST(ModelAssembly, DerivedIndexesOfThePlainExamples) {
-    assembled a({"1,B,D,,200,150,0,100,120,0,0,2", "B,D,,,100,0,0,80,0,0,1,1",
-                 "D,,,,0,0,0,0,0,0,2,0"},
-                "1,B,D,1,,D,B,E");
+    assembled a(
+        {"1,B,D,,200,150,0,100,120,0,0,2", "B,D,,,100,0,0,80,0,0,1,1", "D,,,,0,0,0,0,0,0,2,0"},
+        "1,B,D,1,,D,B,E");
     a.run();
     check_indexes(a.st);
     EXPECT_EQ(a.st.lp_prev_loop(2, 1), 1);

@@ -48,14 +48,12 @@ const lines k_attr_rows = {
 };
 const std::string k_flow_header = "    節点      ＧＨ  平常時    火1";
 const lines k_flow_rows = {
-    "     A       22.30   1.50   2.25",
-    "     B       22.50   0.00   0.00",
-    "     C       23.00   0.00   0.00",
-    "     D       23.25   0.13   0.00",
+    "     A       22.30   1.50   2.25", "     B       22.50   0.00   0.00",
+    "     C       23.00   0.00   0.00", "     D       23.25   0.13   0.00",
     "     E1      24.00   0.00   1.00",
 };
-const lines k_listing = {
-    "     管網構成", "", "       A    B    C    A    ", "       C    D    E1   ", "", k_question};
+const lines k_listing = {"     管網構成",          "", "       A    B    C    A    ",
+                         "       C    D    E1   ", "", k_question};
 
 // Node and loop stages quietly, then the attribute stage with the given
 // switches over the sections it reads.
@@ -141,12 +139,14 @@ TEST(NodeAttributes, RowNamesReplaceTheLabels) {
 
 TEST(NodeAttributes, CaseFlowHeaderShowsTheLastDigitOfTheFireCase) {
     std::string flows = "*\n";
-    for (const char* n : {"A", "B", "C", "D", "E1"}) flows += std::string(n) + ",0,0,0,0,0,0,0,0,0,0,0,0\n";
+    for (const char* n : {"A", "B", "C", "D", "E1"})
+        flows += std::string(n) + ",0,0,0,0,0,0,0,0,0,0,0,0\n";
     attr_stage t(1, 1, flows, 11);
     read_node_attributes(t.st);
     ASSERT_GT(t.p.transcript.size(), 6u);
     EXPECT_EQ(t.p.transcript[6],
-              "    節点      ＧＨ  平常時    火1    火2    火3    火4    火5    火6    火7    火8    火9    火0");
+              "    節点      ＧＨ  平常時    火1    火2    火3    火4    火5    火6    火7    火8  "
+              "  火9    火0");
 
     attr_stage one(1, 1, "*\nA,1,2\nB,0,0\nC,0,0\nD,0,0\nE1,0,0\n", 1);
     read_node_attributes(one.st);
@@ -192,6 +192,26 @@ TEST(NodeAttributes, PagesOfTwentyLoopsAndTwentyRows) {
     EXPECT_EQ(tr[56], k_attr_header);
     EXPECT_EQ(tr[57].substr(0, 10), "     N21  ");
     EXPECT_EQ(tr.size(), 64u);
+}
+
+// The case-flow table of flows given per node pages as the attributes do.
+TEST(NodeAttributes, CaseFlowsPageEveryTwentyRows) {
+    std::string flows = "*\n";
+    for (int i = 1; i <= 25; ++i) flows += "N" + std::to_string(i) + ",0,1\n";
+    attr_stage t(1, 1, flows, 1, long_chain());
+    read_node_attributes(t.st);
+    const auto& tr = t.p.transcript;
+    const std::string header = "    節点      ＧＨ  平常時";
+    ASSERT_EQ(tr.size(), 65u);
+    EXPECT_EQ(tr[32], header);
+    EXPECT_EQ(tr[52].substr(0, 10), "     N20  ");
+    EXPECT_EQ(tr[53], "");
+    EXPECT_EQ(tr[54], "");
+    EXPECT_EQ(tr[55], k_question);
+    EXPECT_EQ(tr[56], header);
+    EXPECT_EQ(tr[57].substr(0, 10), "     N21  ");
+    EXPECT_EQ(tr[61].substr(0, 10), "     N25  ");
+    EXPECT_EQ(tr[64], k_question);
 }
 
 }  // namespace

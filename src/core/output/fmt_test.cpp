@@ -53,6 +53,9 @@ TEST(FmtRight, RoundsHalfAwayFromZero) {
     EXPECT_EQ(fmt_right("##0.#0", -0.125f), " -0.13");
     EXPECT_EQ(fmt_right("###0", 12.5f), "  13");
     EXPECT_EQ(fmt_right("###0", 12.4f), "  12");
+    EXPECT_EQ(fmt_right("###0", 0.4f), "   0");  // nothing left before the point
+    EXPECT_EQ(fmt_right("###0", 0.6f), "   1");
+    EXPECT_EQ(fmt_right("#0.#0", 0.004), " 0.00");
     EXPECT_EQ(fmt_right("#0.##0", 9.9995), "10.000");  // carry into a new digit
     EXPECT_EQ(fmt_right("###0", 999.5), "1000");
     // A 32-bit float is rounded from its 7-digit decimal form: 2.675f is
@@ -97,6 +100,9 @@ TEST(NumText, ShortestDecimalForm) {
     EXPECT_EQ(num_text(-0.000012345f), "-1.2345E-05");
     EXPECT_EQ(num_text(0.00009), "9E-05");
     EXPECT_EQ(num_text(0.001302f), "0.001302");
+    // Just above a power of two a float is coarser than seven digits: its
+    // shortest form has six (seven digits of it would read 0.0009770039).
+    EXPECT_EQ(num_text(0.000977004f), "0.000977004");
     EXPECT_EQ(num_text(0.1), "0.1");
     EXPECT_EQ(num_text(1.0 / 3.0), "0.333333333333333");
     EXPECT_EQ(num_text(42), "42");

@@ -57,6 +57,9 @@ TEST(Heads, ClosedLoopFromTheLowWaterLevel) {
     }
     EXPECT_EQ(s.lp_gh_s(1, 1), 40.0f);
     EXPECT_EQ(s.lp_gh_e(1, 1), 30.0f);
+    // The loop's last pipe ends at the supply node and takes its ground.
+    EXPECT_EQ(s.lp_gh_s(1, 3), 31.0f);
+    EXPECT_EQ(s.lp_gh_e(1, 3), 40.0f);
 }
 
 TEST(Heads, LinkedListAddsItsFirstLossUnrounded) {

@@ -65,6 +65,21 @@ TEST(DesignFlows, ClosedLoopsTakeTheFixedRatioAndFireCasesRatioOne) {
     EXPECT_EQ(t.st.in_ratio(t.node("A"), 1), 1.0f);
 }
 
+TEST(DesignFlows, SupplyTotalOverEveryPipeLeavingTheSupply) {
+    // The supply feeds A (300 persons) and B (100) by pipes of their own:
+    // 250 L per person and day at ratio 1.5, 112.5 + 37.5 m3/day.
+    net_run t;
+    t.load(
+        "1,A,B,,100,100,0,10,10,0,0,2\nA,,,,0,0,0,0,0,0,1,0\nB,,,,0,0,0,0,0,0,1,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A\n\n1,B\nE\n", "1,0,0,0,0,0\nA,300,0,0,0,0\nB,100,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 1.5f}});
+    t.begin_case(1);
+    design_flows(t.st);
+    EXPECT_FLOAT_EQ(t.st.q_source, 150.0f);
+    EXPECT_FLOAT_EQ(t.st.q_total, 150.0f);
+}
+
 TEST(DesignFlows, DailyVolumeToCubicMetresPerSecond) {
     // 300 persons, 250 L per person and day, ratio 1.5: 112.5 m3/day, that
     // is 0.001302 m3/s (112.5 / 86400 = 0.00130208).

@@ -95,6 +95,23 @@ TEST(PressureChange, BoosterOnAPath) {
     EXPECT_EQ(s.lp_pchg_label(1, 2), "  ブ-スタ-ポンプ = ");
 }
 
+TEST(PressureChange, TheLastOfTwoPointsWithOneNameCounts) {
+    // B named twice: the later row's setting is the one the path takes, in
+    // either order of the two settings.
+    struct two_points {
+        const char* rows;
+        float setting, head_c;
+    };
+    for (const two_points& c :
+         {two_points{"B,-40\nB,-30\n", -30, 29}, two_points{"B,-30\nB,-40\n", -40, 39}}) {
+        points t(c.rows, 2);
+        EXPECT_EQ(t.st.lp_pchg_e(1, 2), c.setting) << c.rows;
+        EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 2), -c.setting) << c.rows;
+        EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 3), c.head_c) << c.rows;
+        EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, 2), 48.0f + c.setting) << c.rows;
+    }
+}
+
 TEST(PressureChange, BoosterOnTheFirstPipeOfABranchPath) {
     // The branch A -> D starts at the end of the first pipe of list 1: the
     // booster at D raises its head from A's 48 m to 60 m, and the static head
@@ -155,6 +172,16 @@ TEST(PressureChange, ValvesOnAClosedLoopShareTheFirstSetting) {
     // One head change for the closed loops, from the last marked pipe walked
     // forward: 48.5 m at D less the wanted 40 m.
     EXPECT_FLOAT_EQ(t.st.pchg_dh_closed, 8.5f);
+    // The second walk: D's pipe 1 -> D is walked against the node table's
+    // direction, from D at 40 m back up through the valve to 1.
+    EXPECT_FLOAT_EQ(t.st.lp_head_s(1, 3), 40.0f);
+    EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 3), 48.5f);
+    EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, 3), 8.5f);
+    EXPECT_FLOAT_EQ(t.st.lp_cum_s(1, 3), 1.5f);
+    log_device_table(t.st);
+    const auto& log = t.log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "  D     減　圧　弁 　　      48.500    40.000    -8.500");
 }
 
 // A device on the first pipe of the list G -> H, which starts at no earlier

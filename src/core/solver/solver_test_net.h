@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_stages.h"
 #include "app/stages.h"
 #include "data/run_state.h"
 #include "solver/solver.h"
@@ -38,10 +39,8 @@ struct net_run {
               const std::string& tail = "") {
         st.cond.diam_design = st.cond.diam_given == 0 ? 1 : 0;
         start_stages(st, "*\n" + nodes + "*\n" + loops + "*\n" + attrs + tail);
-        read_node_table(st);
-        read_loops(st);
-        read_node_attributes(st);
-        read_demands_and_points(st);
+        run_point at;
+        read_network(st, at);  // the run's own sequence
         assemble_model(st);
         build_solve_index(st);
     }
