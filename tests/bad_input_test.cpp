@@ -395,7 +395,7 @@ std::vector<bad_row> bad_rows() {
                            "節点 X の水が起点の節点 1 まで届きません。その節点の設計流量を送れません。"));
     }
     rows.push_back(row("people at the supply node", with_line(k_base, s_attr, 2, "1,100,0,0,40,0"),
-                       "flow accumulation: the water of node 1 does not reach node 1"));
+                       "節点 1 の水が起点の節点 1 まで届きません。"));
     rows.push_back(row("a loop that cannot converge",
                        with_line(k_base, s_cond2, 2, "0.00001,50,45,2,1,0"),
                        "の計算が収束しません（最後の損失水頭の合計"));
