@@ -53,14 +53,9 @@ bool is_case(const run_state& st, const std::string& name) {
 named_block read_block(run_state& st, const block_kind& kind, const std::set<std::string>& nodes) {
     named_block b{std::string(kind.key), {}};
     std::set<std::string> seen;
-    const std::string name_what =
-        std::string(kind.key) + (kind.case_rows ? "のケース番号" : "の節点名");
-    std::vector<std::string> value_what;
-    for (std::string_view v : kind.values)
-        value_what.push_back(std::string(kind.key) + "の " + std::string(v));
     for (;;) {
         block_row row;
-        row.name = st.in.read_text(name_what.c_str());
+        row.name = st.in.read_text(kind.case_rows ? item::block_case : item::node_name);
         if (row.name == "E") return b;
         const char* what = kind.case_rows ? "ケース" : "節点";
         if (kind.case_rows ? !is_case(st, row.name) : !nodes.count(row.name))
@@ -71,7 +66,8 @@ named_block read_block(run_state& st, const block_kind& kind, const std::set<std
         if (!seen.insert(row.name).second)
             throw die_error(at_line(st) + std::string(kind.key) + ": " + what + "「" + row.name +
                             "」が2回あります");
-        for (const std::string& w : value_what) row.values.push_back(st.in.read_f64(w.c_str()));
+        for (size_t v = 0; v < kind.values.size(); ++v)
+            row.values.push_back(st.in.read_f64(item::block_value));
         b.rows.push_back(std::move(row));
     }
 }
