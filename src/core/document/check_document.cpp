@@ -84,88 +84,88 @@ void check_conditions(checker& ck, const data_document& d) {
         const char* section;
         int column;
     } counts[] = {
-        {c.n_ptype, "管種数", section_name::conditions_1, 1},
-        {c.n_diam, "口径数", section_name::conditions_1, 2},
-        {c.n_case, "ケース数", section_name::conditions_2, 4},
-        {c.n_misc, "雑給水種別数", section_name::conditions_2, 5},
-        {c.n_press, "加減圧点数", section_name::conditions_2, 6},
+        {c.n_ptype, "管種数", doc_section::conditions_1, 1},
+        {c.n_diam, "口径数", doc_section::conditions_1, 2},
+        {c.n_case, "ケース数", doc_section::conditions_2, 4},
+        {c.n_misc, "雑給水種別数", doc_section::conditions_2, 5},
+        {c.n_press, "加減圧点数", doc_section::conditions_2, 6},
     };
     for (const auto& n : counts)
         if (n.v < 0) ck.add(std::string(n.name) + "が負の数です", n.section, 1, n.column);
     if (c.flow_given != 1 && d.dom.n_pop < 0)
-        ck.add("人口表の行数が負の数です", section_name::demand, 1, 3);
-    ck.number(c.diam_floor, section_name::conditions_1, 1, 5);
-    ck.number(c.diam_min, section_name::conditions_1, 1, 6);
-    ck.number(c.piping, section_name::conditions_1, 1, 11);
-    ck.number(c.conv_tol, section_name::conditions_2, 1, 1);
-    ck.number(c.hwl, section_name::conditions_2, 1, 2);
-    ck.number(c.lwl, section_name::conditions_2, 1, 3);
+        ck.add("人口表の行数が負の数です", doc_section::demand, 1, 3);
+    ck.number(c.diam_floor, doc_section::conditions_1, 1, 5);
+    ck.number(c.diam_min, doc_section::conditions_1, 1, 6);
+    ck.number(c.piping, doc_section::conditions_1, 1, 11);
+    ck.number(c.conv_tol, doc_section::conditions_2, 1, 1);
+    ck.number(c.hwl, doc_section::conditions_2, 1, 2);
+    ck.number(c.lwl, doc_section::conditions_2, 1, 3);
     if (c.diam_given == 0 && c.n_case > k_max_design_cases)
         ck.add("口径を計算で決めるときのケース数は " + std::to_string(k_max_design_cases) +
                    " までです",
-               section_name::conditions_2, 1, 4);
+               doc_section::conditions_2, 1, 4);
 }
 
 void check_design_tables(checker& ck, const data_document& d) {
     const calc_cond& c = d.cond;
     if (c.flow_given != 1) {
-        ck.number(d.dom.peak_ratio, section_name::demand, 1, 2);
-        ck.count(d.population.size(), d.dom.n_pop, section_name::population, "人口表の行数");
+        ck.number(d.dom.peak_ratio, doc_section::demand, 1, 2);
+        ck.count(d.population.size(), d.dom.n_pop, doc_section::population, "人口表の行数");
         for (size_t i = 0; i < d.population.size(); ++i) {
-            ck.number(d.population[i].pop, section_name::population, static_cast<int>(i + 1), 1);
-            ck.number(d.population[i].hour_ratio, section_name::population, static_cast<int>(i + 1),
+            ck.number(d.population[i].pop, doc_section::population, static_cast<int>(i + 1), 1);
+            ck.number(d.population[i].hour_ratio, doc_section::population, static_cast<int>(i + 1),
                       2);
         }
     } else {
-        ck.absent(d.population.size(), section_name::population,
+        ck.absent(d.population.size(), doc_section::population,
                   "流量区分が 1（節点流量を与える）な");
     }
-    ck.text(d.title, section_name::titles, 1, 1);
-    ck.count(d.case_names.size(), c.n_case, section_name::titles, "ケース数");
+    ck.text(d.title, doc_section::titles, 1, 1);
+    ck.count(d.case_names.size(), c.n_case, doc_section::titles, "ケース数");
     for (size_t k = 0; k < d.case_names.size(); ++k)
-        ck.text(d.case_names[k], section_name::titles, static_cast<int>(k + 2), 1);
+        ck.text(d.case_names[k], doc_section::titles, static_cast<int>(k + 2), 1);
 
     if (c.n_ptype > 0)
-        ck.count(d.pipe_types.size(), c.n_ptype, section_name::ptype_names, "管種数");
+        ck.count(d.pipe_types.size(), c.n_ptype, doc_section::ptype_names, "管種数");
     else
-        ck.absent(d.pipe_types.size(), section_name::ptype_names, "管種数が 0 な");
+        ck.absent(d.pipe_types.size(), doc_section::ptype_names, "管種数が 0 な");
     for (size_t t = 0; t < d.pipe_types.size(); ++t) {
         const int col = static_cast<int>(t + 1);
-        ck.text(d.pipe_types[t].name, section_name::ptype_names, 1, col);
-        ck.number(d.pipe_types[t].dmin, section_name::ptype_dmin, 1, col);
-        ck.number(d.pipe_types[t].dmax, section_name::ptype_dmax, 1, col);
+        ck.text(d.pipe_types[t].name, doc_section::ptype_names, 1, col);
+        ck.number(d.pipe_types[t].dmin, doc_section::ptype_dmin, 1, col);
+        ck.number(d.pipe_types[t].dmax, doc_section::ptype_dmax, 1, col);
     }
 
-    ck.count(d.diameters.size(), c.n_diam, section_name::diameters, "口径数");
+    ck.count(d.diameters.size(), c.n_diam, doc_section::diameters, "口径数");
     const size_t prices = c.n_ptype > 0 ? static_cast<size_t>(c.n_ptype) + 1 : 1;
     for (size_t i = 0; i < d.diameters.size(); ++i) {
         const int row = static_cast<int>(i + 1);
-        ck.number(d.diameters[i].diam, section_name::diameters, row, 1);
+        ck.number(d.diameters[i].diam, doc_section::diameters, row, 1);
         if (d.diameters[i].price.size() != prices)
             ck.add("単価は管種なしと管種ごとに " + std::to_string(prices) + " 個必要ですが、" +
                        std::to_string(d.diameters[i].price.size()) + " 個です",
-                   section_name::diameters, row);
-        ck.numbers(d.diameters[i].price, section_name::diameters, row, 2);
+                   doc_section::diameters, row);
+        ck.numbers(d.diameters[i].price, doc_section::diameters, row, 2);
     }
 
     const sizing_data& s = d.sizing;
     if (c.diam_given == 0) {
-        ck.count(s.lo.size(), c.n_diam, section_name::range_lo, "口径数");
-        ck.count(s.hi.size(), c.n_diam, section_name::range_hi, "口径数");
-        ck.count(s.prov_diam.size(), c.n_case, section_name::prov_diam, "ケース数");
-        ck.count(s.prov_grad.size(), c.n_case, section_name::prov_grad, "ケース数");
-        ck.numbers(s.lo, section_name::range_lo, 1, 1);
-        ck.numbers(s.hi, section_name::range_hi, 1, 1);
-        ck.numbers(s.prov_diam, section_name::prov_diam, 1, 1);
-        ck.numbers(s.prov_grad, section_name::prov_grad, 1, 1);
+        ck.count(s.lo.size(), c.n_diam, doc_section::range_lo, "口径数");
+        ck.count(s.hi.size(), c.n_diam, doc_section::range_hi, "口径数");
+        ck.count(s.prov_diam.size(), c.n_case, doc_section::prov_diam, "ケース数");
+        ck.count(s.prov_grad.size(), c.n_case, doc_section::prov_grad, "ケース数");
+        ck.numbers(s.lo, doc_section::range_lo, 1, 1);
+        ck.numbers(s.hi, doc_section::range_hi, 1, 1);
+        ck.numbers(s.prov_diam, doc_section::prov_diam, 1, 1);
+        ck.numbers(s.prov_grad, doc_section::prov_grad, 1, 1);
     } else {
         ck.absent(s.lo.size() + s.hi.size() + s.prov_diam.size() + s.prov_grad.size(),
-                  section_name::range_lo, "口径区分が 0 でない（口径を与える）");
+                  doc_section::range_lo, "口径区分が 0 でない（口径を与える）");
     }
 }
 
 void check_nodes(checker& ck, const data_document& d) {
-    const char* sec = section_name::nodes;
+    const char* sec = doc_section::nodes;
     if (d.nodes.size() > k_max_nodes)
         ck.add("節点は " + std::to_string(k_max_nodes) + " までです（" +
                    std::to_string(d.nodes.size()) + " あります）",
@@ -214,7 +214,7 @@ void check_nodes(checker& ck, const data_document& d) {
 }
 
 void check_loops(checker& ck, const data_document& d) {
-    const char* sec = section_name::loops;
+    const char* sec = doc_section::loops;
     if (d.loops.size() > k_max_loops)
         ck.add("管網と路線は合わせて " + std::to_string(k_max_loops) + " までです", sec);
     size_t fields = 0;
@@ -241,70 +241,70 @@ void check_node_data(checker& ck, const data_document& d) {
     const calc_cond& c = d.cond;
     const long long n = static_cast<long long>(d.nodes.size());
     if (c.flow_given != 1) {
-        ck.count(d.attributes.size(), n, section_name::attributes, "節点数");
+        ck.count(d.attributes.size(), n, doc_section::attributes, "節点数");
         for (size_t i = 0; i < d.attributes.size(); ++i) {
             const node_attribute_row& a = d.attributes[i];
             const int row = static_cast<int>(i + 1);
-            ck.text(a.name, section_name::attributes, row, 1, a.name);
+            ck.text(a.name, doc_section::attributes, row, 1, a.name);
             const float v[] = {a.pop_now, a.pop_future, a.hydrant_q, a.gh, a.hydrant_case};
-            for (int k = 0; k < 5; ++k) ck.number(v[k], section_name::attributes, row, 2 + k);
+            for (int k = 0; k < 5; ++k) ck.number(v[k], doc_section::attributes, row, 2 + k);
         }
     } else {
-        ck.absent(d.attributes.size(), section_name::attributes, "流量区分が 1 な");
+        ck.absent(d.attributes.size(), doc_section::attributes, "流量区分が 1 な");
     }
     if (c.flow_given != 0) {
-        ck.count(d.case_flows.size(), n, section_name::case_flows, "節点数");
+        ck.count(d.case_flows.size(), n, doc_section::case_flows, "節点数");
         for (size_t i = 0; i < d.case_flows.size(); ++i) {
             const case_flow_row& f = d.case_flows[i];
             const int row = static_cast<int>(i + 1);
-            ck.text(f.name, section_name::case_flows, row, 1, f.name);
-            ck.number(f.gh, section_name::case_flows, row, 2);
+            ck.text(f.name, doc_section::case_flows, row, 1, f.name);
+            ck.number(f.gh, doc_section::case_flows, row, 2);
             if (c.n_case >= 0 && f.flow.size() != static_cast<size_t>(c.n_case))
                 ck.add("流量はケースごとに " + std::to_string(c.n_case) + " 個必要ですが、" +
                            std::to_string(f.flow.size()) + " 個です",
-                       section_name::case_flows, row)
+                       doc_section::case_flows, row)
                     .node = f.name;
-            ck.numbers(f.flow, section_name::case_flows, row, 3);
+            ck.numbers(f.flow, doc_section::case_flows, row, 3);
         }
     } else {
-        ck.absent(d.case_flows.size(), section_name::case_flows, "流量区分が 0 な");
+        ck.absent(d.case_flows.size(), doc_section::case_flows, "流量区分が 0 な");
     }
     if (c.flow_given != 1 && c.n_misc > 0) {
-        ck.count(d.misc_categories.size(), c.n_misc, section_name::misc_categories, "雑給水種別数");
+        ck.count(d.misc_categories.size(), c.n_misc, doc_section::misc_categories, "雑給水種別数");
         for (size_t m = 0; m < d.misc_categories.size(); ++m) {
-            ck.text(d.misc_categories[m].name, section_name::misc_categories,
+            ck.text(d.misc_categories[m].name, doc_section::misc_categories,
                     static_cast<int>(m + 1), 1);
-            ck.number(d.misc_categories[m].unit, section_name::misc_categories,
+            ck.number(d.misc_categories[m].unit, doc_section::misc_categories,
                       static_cast<int>(m + 1), 2);
         }
-        ck.count(d.misc_counts.size(), n, section_name::misc_counts, "節点数");
+        ck.count(d.misc_counts.size(), n, doc_section::misc_counts, "節点数");
         for (size_t i = 0; i < d.misc_counts.size(); ++i) {
             const misc_count_row& r = d.misc_counts[i];
             const int row = static_cast<int>(i + 1);
-            ck.text(r.name, section_name::misc_counts, row, 1, r.name);
+            ck.text(r.name, doc_section::misc_counts, row, 1, r.name);
             if (r.count.size() != static_cast<size_t>(c.n_misc))
                 ck.add("数は雑給水の種別ごとに " + std::to_string(c.n_misc) + " 個必要ですが、" +
                            std::to_string(r.count.size()) + " 個です",
-                       section_name::misc_counts, row)
+                       doc_section::misc_counts, row)
                     .node = r.name;
-            ck.numbers(r.count, section_name::misc_counts, row, 2);
+            ck.numbers(r.count, doc_section::misc_counts, row, 2);
         }
     } else {
-        ck.absent(d.misc_categories.size() + d.misc_counts.size(), section_name::misc_categories,
+        ck.absent(d.misc_categories.size() + d.misc_counts.size(), doc_section::misc_categories,
                   "流量区分が 1 か雑給水種別数が 0 な");
     }
-    ck.count(d.pressure_points.size(), c.n_press > 0 ? c.n_press : 0, section_name::pressure_points,
+    ck.count(d.pressure_points.size(), c.n_press > 0 ? c.n_press : 0, doc_section::pressure_points,
              "加減圧点数");
     for (size_t k = 0; k < d.pressure_points.size(); ++k) {
         const int row = static_cast<int>(k + 1);
-        ck.text(d.pressure_points[k].name, section_name::pressure_points, row, 1,
+        ck.text(d.pressure_points[k].name, doc_section::pressure_points, row, 1,
                 d.pressure_points[k].name);
-        ck.number(d.pressure_points[k].head, section_name::pressure_points, row, 2);
+        ck.number(d.pressure_points[k].head, doc_section::pressure_points, row, 2);
     }
 }
 
 void check_coordinates(checker& ck, const data_document& d) {
-    const char* sec = section_name::coordinates;
+    const char* sec = doc_section::coordinates;
     if (!d.has_coordinates) {
         ck.absent(d.coordinates.size(), sec, "座標のブロックがない");
         return;
@@ -336,11 +336,11 @@ void check_design_pressure(checker& ck, const data_document& d) {
         if (c < 1 || c > d.cond.n_case)
             ck.add("ケース " + std::to_string(c) + " はありません（ケースは 1〜" +
                        std::to_string(d.cond.n_case) + "）",
-                   section_name::design_pressure, row, 1);
+                   doc_section::design_pressure, row, 1);
         else if (!cases.insert(c).second)
-            ck.add("ケース " + std::to_string(c) + " が2回あります", section_name::design_pressure,
+            ck.add("ケース " + std::to_string(c) + " が2回あります", doc_section::design_pressure,
                    row, 1);
-        ck.number(m, section_name::design_pressure, row, 2);
+        ck.number(m, doc_section::design_pressure, row, 2);
     }
     std::set<std::string> nodes;
     for (const node_table_row& r : d.nodes) nodes.insert(r.name);
@@ -349,11 +349,10 @@ void check_design_pressure(checker& ck, const data_document& d) {
         const std::string& n = d.pressure.exempt[i];
         const int row = static_cast<int>(i + 1);
         if (n == "E" || !nodes.count(n))
-            ck.add("節点「" + n + "」は節点表にありません", section_name::pressure_exempt, row, 1)
+            ck.add("節点「" + n + "」は節点表にありません", doc_section::pressure_exempt, row, 1)
                 .node = n;
         else if (!seen.insert(n).second)
-            ck.add("節点「" + n + "」が2回あります", section_name::pressure_exempt, row, 1).node =
-                n;
+            ck.add("節点「" + n + "」が2回あります", doc_section::pressure_exempt, row, 1).node = n;
     }
 }
 

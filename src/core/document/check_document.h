@@ -25,7 +25,7 @@ struct document_problem {
 
 // The section names the writer's headings and the problems use, as the
 // manual names the sections.
-namespace section_name {
+namespace doc_section {
 inline constexpr const char* conditions_1 = "計算条件 1";
 inline constexpr const char* conditions_2 = "計算条件 2";
 inline constexpr const char* demand = "家庭用水量";
@@ -49,7 +49,7 @@ inline constexpr const char* pressure_points = "加減圧点";
 inline constexpr const char* coordinates = "節点座標";
 inline constexpr const char* design_pressure = "設計水圧";
 inline constexpr const char* pressure_exempt = "設計水圧対象外";
-}  // namespace section_name
+}  // namespace doc_section
 
 // Every problem, in the order of the file; empty when the document can be
 // written.

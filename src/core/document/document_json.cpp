@@ -47,7 +47,7 @@ editor_problem placed(const document_problem& p) {
         e.col = std::move(c);
     };
     auto key = [&](const char* const* keys, int n) { return col >= 0 && col < n ? keys[col] : ""; };
-    namespace sn = section_name;
+    namespace sn = doc_section;
     if (s == sn::conditions_1)
         in("cond1", 0, key(cond1_keys, 12));
     else if (s == sn::conditions_2)

@@ -111,51 +111,51 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
         int row, column;
     } cases[] = {
         {"a node named E", [&](data_document& d) { rename(d, "A", "E"); },
-         "節点名 E は節点表の終わりの印", section_name::nodes, 2, 1},
+         "節点名 E は節点表の終わりの印", doc_section::nodes, 2, 1},
         {"401 nodes", [](data_document& d) { d.nodes.resize(401, d.nodes[2]); }, "節点は 400 まで",
-         section_name::nodes, 0, 0},
+         doc_section::nodes, 0, 0},
         {"four pipes into a node",
          [](data_document& d) {
              for (const char* n : {"C", "D", "F", "G"})
                  d.nodes.push_back({n, {"B", "", ""}, {100, 0, 0}, {10, 0, 0}, {}, 0, 1});
          },
-         "節点「B」に入る管が 5 本", section_name::nodes, 0, 0},
+         "節点「B」に入る管が 5 本", doc_section::nodes, 0, 0},
         {"an in count beyond three", [](data_document& d) { d.nodes[1].in = 4; },
-         "節点に入る管は 3 本まで", section_name::nodes, 2, 11},
+         "節点に入る管は 3 本まで", doc_section::nodes, 2, 11},
         {"a case count without its name", [](data_document& d) { d.cond.n_case = 2; },
-         "ケース数は 2 ですが、表は 1 行", section_name::titles, 0, 0},
+         "ケース数は 2 ですが、表は 1 行", doc_section::titles, 0, 0},
         {"a price too many", [](data_document& d) { d.diameters[0].price.push_back(1); },
-         "単価は管種なしと管種ごとに 1 個", section_name::diameters, 1, 0},
+         "単価は管種なしと管種ごとに 1 個", doc_section::diameters, 1, 0},
         {"a negative count", [](data_document& d) { d.cond.n_misc = -1; }, "雑給水種別数が負の数",
-         section_name::conditions_2, 1, 5},
+         doc_section::conditions_2, 1, 5},
         {"an infinite water level",
          [](data_document& d) { d.cond.hwl = std::numeric_limits<float>::infinity(); },
-         "数値でない値", section_name::conditions_2, 1, 2},
+         "数値でない値", doc_section::conditions_2, 1, 2},
         {"a quote and a comma", [](data_document& d) { d.case_names[0] = "平常時\",1"; },
-         "引用符（\"）とコンマ", section_name::titles, 2, 1},
+         "引用符（\"）とコンマ", doc_section::titles, 2, 1},
         {"a name in quotes", [](data_document& d) { d.title = "\"表題\""; }, "引用符（\"）で始まる",
-         section_name::titles, 1, 1},
+         doc_section::titles, 1, 1},
         {"a character beyond CP932", [](data_document& d) { d.title = "管網😀"; }, "U+1F600",
-         section_name::titles, 1, 1},
+         doc_section::titles, 1, 1},
         {"a line break in a name", [](data_document& d) { d.title = "管\r\n網"; }, "改行",
-         section_name::titles, 1, 1},
+         doc_section::titles, 1, 1},
         {"an empty name in a loop",
          [](data_document& d) { d.loops[0].insert(d.loops[0].begin() + 1, ""); }, "空の節点名",
-         section_name::loops, 1, 2},
+         doc_section::loops, 1, 2},
         {"an E in a loop", [](data_document& d) { d.loops[0].push_back("E"); }, "管網の終わりの印",
-         section_name::loops, 1, 4},
+         doc_section::loops, 1, 4},
         {"a place of no node",
          [](data_document& d) {
              d.has_coordinates = true;
              d.coordinates = {{"A", {0, 0}}, {"Z", {1, 1}}};
          },
-         "節点「Z」は節点表にありません", section_name::coordinates, 2, 1},
+         "節点「Z」は節点表にありません", doc_section::coordinates, 2, 1},
         {"a node placed twice",
          [](data_document& d) {
              d.has_coordinates = true;
              d.coordinates = {{"A", {0, 0}}, {"A", {1, 1}}};
          },
-         "節点「A」が2回あります", section_name::coordinates, 2, 1},
+         "節点「A」が2回あります", doc_section::coordinates, 2, 1},
     };
     for (const auto& c : cases) {
         data_document d = small_document();

@@ -132,7 +132,7 @@ table_row case_captions(const data_document& d) {
 
 void write_conditions(file_text& f, const data_document& d) {
     const calc_cond& c = d.cond;
-    f.section(1, section_name::conditions_1);
+    f.section(1, doc_section::conditions_1);
     f.table({{num(static_cast<long long>(c.n_ptype)), num(static_cast<long long>(c.n_diam)),
               num(static_cast<long long>(c.flow_given)), num(static_cast<long long>(c.diam_given)),
               num(c.diam_floor), num(c.diam_min), num(static_cast<long long>(c.show_progress)),
@@ -151,7 +151,7 @@ void write_conditions(file_text& f, const data_document& d) {
              {"チェック", true},
              {"配管", true},
              {"結果出力", true}});
-    f.section(2, section_name::conditions_2);
+    f.section(2, doc_section::conditions_2);
     f.table({{num(c.conv_tol), num(c.hwl), num(c.lwl), num(static_cast<long long>(c.n_case)),
               num(static_cast<long long>(c.n_misc)), num(static_cast<long long>(c.n_press))}},
             {{"収束精度(m)", true},
@@ -161,11 +161,11 @@ void write_conditions(file_text& f, const data_document& d) {
              {"雑給水種別数", true},
              {"加減圧点数", true}});
     if (c.flow_given == 1) return;
-    f.section(3, section_name::demand);
+    f.section(3, doc_section::demand);
     f.table({{num(static_cast<long long>(d.dom.unit_supply)), num(d.dom.peak_ratio),
               num(static_cast<long long>(d.dom.n_pop))}},
             {{"1人1日給水量(L)", true}, {"時間係数", true}, {"人口表の行数", true}});
-    f.section(4, section_name::population, "人口の小さい順");
+    f.section(4, doc_section::population, "人口の小さい順");
     std::vector<table_row> rows;
     for (const population_row& p : d.population) rows.push_back({num(p.pop), num(p.hour_ratio)});
     f.table(rows, {{"人口(人)", true}, {"時間係数", true}});
@@ -173,7 +173,7 @@ void write_conditions(file_text& f, const data_document& d) {
 
 void write_design_tables(file_text& f, const data_document& d) {
     const calc_cond& c = d.cond;
-    f.section(5, section_name::titles, "表題、ケース1（平常時）、ケース2以降（火災時）");
+    f.section(5, doc_section::titles, "表題、ケース1（平常時）、ケース2以降（火災時）");
     std::vector<table_row> rows{{name_cell(d.title)}};
     for (const std::string& n : d.case_names) rows.push_back({name_cell(n)});
     f.table(rows);
@@ -186,15 +186,15 @@ void write_design_tables(file_text& f, const data_document& d) {
             lo.push_back(num(d.pipe_types[t].dmin));
             hi.push_back(num(d.pipe_types[t].dmax));
         }
-        f.section(6, section_name::ptype_names);
+        f.section(6, doc_section::ptype_names);
         f.table(across(names));
-        f.section(7, section_name::ptype_dmin, "(mm)　この値を含む");
+        f.section(7, doc_section::ptype_dmin, "(mm)　この値を含む");
         f.table(across(lo));
-        f.section(8, section_name::ptype_dmax, "(mm)　この値を含まない");
+        f.section(8, doc_section::ptype_dmax, "(mm)　この値を含まない");
         f.table(across(hi));
     }
 
-    f.section(9, section_name::diameters, "口径(mm)　単価(円/m)");
+    f.section(9, doc_section::diameters, "口径(mm)　単価(円/m)");
     table_row captions{{"口径", true}, {"管種なし", true}};
     for (size_t t = 0; t < d.pipe_types.size(); ++t)
         captions.push_back(
@@ -208,19 +208,19 @@ void write_design_tables(file_text& f, const data_document& d) {
     f.table(diam_rows, captions);
 
     if (c.diam_given != 0) return;
-    f.section(10, section_name::range_lo, "(mm)　この値を含む　標準口径の順");
+    f.section(10, doc_section::range_lo, "(mm)　この値を含む　標準口径の順");
     f.table(across_numbers(d.sizing.lo));
-    f.section(11, section_name::range_hi, "(mm)　この値を含まない　標準口径の順");
+    f.section(11, doc_section::range_hi, "(mm)　この値を含まない　標準口径の順");
     f.table(across_numbers(d.sizing.hi));
-    f.section(12, section_name::prov_diam, "(mm)　ケースの順");
+    f.section(12, doc_section::prov_diam, "(mm)　ケースの順");
     f.table(across_numbers(d.sizing.prov_diam), case_captions(d));
-    f.section(13, section_name::prov_grad, "(‰)　ケースの順");
+    f.section(13, doc_section::prov_grad, "(‰)　ケースの順");
     f.table(across_numbers(d.sizing.prov_grad), case_captions(d));
 }
 
 void write_nodes(file_text& f, const data_document& d) {
     const bool typed = d.cond.n_ptype > 0;
-    f.section(14, section_name::nodes,
+    f.section(14, doc_section::nodes,
               typed ? "口径 1=計算で決める　管種 0=口径で決める　最後は E の行"
                     : "口径 1=計算で決める　最後は E の行");
     table_row captions{{"節点", false}};
@@ -249,7 +249,7 @@ void write_nodes(file_text& f, const data_document& d) {
 }
 
 void write_loops(file_text& f, const data_document& d) {
-    f.section(15, section_name::loops,
+    f.section(15, doc_section::loops,
               "閉じた管網と開いた路線を節点名でたどる　空行で区切る　最後は E");
     size_t width = 0;
     for (const loop_walk& w : d.loops)
@@ -277,7 +277,7 @@ void write_loops(file_text& f, const data_document& d) {
 void write_node_data(file_text& f, const data_document& d) {
     const calc_cond& c = d.cond;
     if (c.flow_given != 1) {
-        f.section(16, section_name::attributes, "節点表の順");
+        f.section(16, doc_section::attributes, "節点表の順");
         std::vector<table_row> rows;
         for (const node_attribute_row& a : d.attributes)
             rows.push_back({name_cell(a.name), num(a.pop_now), num(a.pop_future), num(a.hydrant_q),
@@ -290,7 +290,7 @@ void write_node_data(file_text& f, const data_document& d) {
                        {"消火ケース", true}});
     }
     if (c.flow_given != 0) {
-        f.section(17, section_name::case_flows, "(L/s)　節点表の順");
+        f.section(17, doc_section::case_flows, "(L/s)　節点表の順");
         table_row captions{{"節点", false}, {"地盤高(m)", true}};
         for (size_t k = 0; k < d.case_names.size(); ++k)
             captions.push_back(
@@ -304,12 +304,12 @@ void write_node_data(file_text& f, const data_document& d) {
         f.table(rows, captions);
     }
     if (c.flow_given != 1 && c.n_misc > 0) {
-        f.section(18, section_name::misc_categories);
+        f.section(18, doc_section::misc_categories);
         std::vector<table_row> rows;
         for (const misc_category& m : d.misc_categories)
             rows.push_back({name_cell(m.name), num(m.unit)});
         f.table(rows, {{"名称", false}, {"単位水量(L/日)", true}});
-        f.section(19, section_name::misc_counts, "節点表の順");
+        f.section(19, doc_section::misc_counts, "節点表の順");
         table_row captions{{"節点", false}};
         for (size_t m = 0; m < d.misc_categories.size(); ++m)
             captions.push_back(
@@ -323,7 +323,7 @@ void write_node_data(file_text& f, const data_document& d) {
         f.table(rows, captions);
     }
     if (c.n_press > 0) {
-        f.section(20, section_name::pressure_points, "正=ブースターポンプ　負=減圧弁");
+        f.section(20, doc_section::pressure_points, "正=ブースターポンプ　負=減圧弁");
         std::vector<table_row> rows;
         for (const pressure_point& p : d.pressure_points)
             rows.push_back({name_cell(p.name), num(p.head)});
@@ -334,7 +334,7 @@ void write_node_data(file_text& f, const data_document& d) {
 void write_coordinates(file_text& f, const data_document& d) {
     if (!d.has_coordinates) return;
     f.line();
-    f.line("【" + std::string(section_name::coordinates) + "】節点の位置(m)　最後は E");
+    f.line("【" + std::string(doc_section::coordinates) + "】節点の位置(m)　最後は E");
     std::vector<table_row> rows;
     for (const placed_node& p : d.coordinates)
         rows.push_back({name_cell(p.name), num(p.at.x), num(p.at.y)});
@@ -346,7 +346,7 @@ void write_coordinates(file_text& f, const data_document& d) {
 void write_design_pressure(file_text& f, const data_document& d) {
     if (!d.pressure.min_head.empty()) {
         f.line();
-        f.line("【" + std::string(section_name::design_pressure) +
+        f.line("【" + std::string(doc_section::design_pressure) +
                "】ケースごとの最小有効水頭(m)　最後は E");
         std::vector<table_row> rows;
         for (const auto& [c, m] : d.pressure.min_head)
@@ -357,7 +357,7 @@ void write_design_pressure(file_text& f, const data_document& d) {
     }
     if (!d.pressure.exempt.empty()) {
         f.line();
-        f.line("【" + std::string(section_name::pressure_exempt) +
+        f.line("【" + std::string(doc_section::pressure_exempt) +
                "】水圧を確かめない節点　最後は E");
         std::vector<table_row> rows;
         for (const std::string& n : d.pressure.exempt) rows.push_back({name_cell(n)});
@@ -371,7 +371,7 @@ void write_design_pressure(file_text& f, const data_document& d) {
 std::string write_document(const data_document& doc, document_encoding enc) {
     const std::vector<document_problem> problems = check_document(doc);
     if (!problems.empty())
-        throw die_error("データファイルに書けません: " + problems.front().where_and_what());
+        throw die_error(cause_id::document_unwritable, {problems.front().where_and_what()});
     file_text f;
     f.line("管路網水理計算データファイル");
     f.line("各区分の見出しと列名は区切りの * の前にあり、計算では読み飛ばされる。");
@@ -384,8 +384,7 @@ std::string write_document(const data_document& doc, document_encoding enc) {
     write_design_pressure(f, doc);
     if (enc == document_encoding::utf8) return "\xEF\xBB\xBF" + f.text();
     const auto bytes = utf8_to_cp932(f.text());
-    if (!bytes)
-        throw die_error("データファイルに書けません: シフトJIS（CP932）にない文字があります");
+    if (!bytes) throw die_error(cause_id::document_not_cp932);
     return *bytes;
 }
 

@@ -180,7 +180,7 @@ private:
     }
 
     [[noreturn]] void fail(const inp_line& l, const std::string& what) const {
-        throw die_error(std::to_string(l.no) + " 行目 " + sect_name_ + ": " + what);
+        throw die_error(cause_id::inp_line_fault, {std::to_string(l.no), sect_name_, what});
     }
 
     void need(const inp_line& l, size_t n, const char* what) const {
@@ -494,7 +494,7 @@ inp_network read_inp(std::string_view bytes) {
     } else if (auto u = cp932_to_utf8(bytes)) {
         text = std::move(*u);
     } else {
-        throw die_error("EPANET ファイルの文字が UTF-8 でもシフト JIS（CP932）でもありません");
+        throw die_error(cause_id::inp_not_text);
     }
     inp_network net;
     reader r(net);
@@ -506,7 +506,7 @@ inp_network read_inp(std::string_view bytes) {
         ++no;
         const std::string raw = text.substr(pos, e - pos);
         if (raw.find('\0') != std::string::npos)
-            throw die_error(std::to_string(no) + " 行目: EPANET ファイルに NUL 文字があります");
+            throw die_error(cause_id::inp_nul, {std::to_string(no)});
         r.line(raw, no);
         pos = e + 1;
     }
