@@ -133,7 +133,9 @@ TEST(DocumentRoundTrip, BatchRunnerWritesTheDataFile) {
 
     EXPECT_EQ(cli("--write-data OUT2.DAT BAD.DAT"), 1);
     EXPECT_EQ(test::read_file(dir + "/stderr.txt"),
-              "kanmo-cli: error: BAD.DAT:2: field 3: expected the flow switch, found \"x\"\n");
+              "kanmo-cli: error: BAD.DAT:2: 3 項目目: 計算条件 1の流量区分が入るところに \"x\" "
+              "があります。"
+              "数値として読めません。\n");
     EXPECT_FALSE(fs::exists(dir + "/OUT2.DAT"));
     EXPECT_EQ(cli("--write-data OUT3.DAT --encoding latin1 KGA.DAT"), 64);
     EXPECT_EQ(cli("--encoding utf-8 KGA.DAT"), 64);

@@ -352,8 +352,7 @@ void check_design_pressure(checker& ck, const data_document& d) {
             ck.add("節点「" + n + "」は節点表にありません", doc_section::pressure_exempt, row, 1)
                 .node = n;
         else if (!seen.insert(n).second)
-            ck.add("節点「" + n + "」が2回あります", doc_section::pressure_exempt, row, 1).node =
-                n;
+            ck.add("節点「" + n + "」が2回あります", doc_section::pressure_exempt, row, 1).node = n;
     }
 }
 

@@ -298,9 +298,7 @@ std::vector<closed_loop> short_loops(const net_graph& g, const pipe_directions& 
             }
             names += (names.empty() ? "" : ", ") + g.name(v);
         }
-        throw die_error("節点 " + names +
-                        " の網を管網に分けられません: 一本の管を三つ以上の管網が通るか、"
-                        "管網の回る向きがそろわない網です（管が交差しないように描けない網）");
+        throw die_error(cause_id::net_not_planar, {names});
     }
     // On a drawing, turn each linked set of loops to run mostly clockwise.
     if (g.placed) {

@@ -37,7 +37,7 @@ node_table_row table_row(const derive::net_graph& g, const derive::pipe_directio
 
 derived_tables derive_tables(const plain_network& net) {
     derive::net_graph g = derive::make_graph(net);
-    if (net.pipes.empty()) throw die_error("管がありません: 配水池から水を送る管を入れてください");
+    if (net.pipes.empty()) throw die_error(cause_id::net_no_pipes);
     derive::pipe_directions dirs = derive::direct_pipes(g);
     std::vector<derive::closed_loop> loops = derive::find_closed_loops(g, dirs);
     std::vector<std::vector<int>> lists = derive::order_lists(g, dirs, loops);
@@ -45,10 +45,9 @@ derived_tables derive_tables(const plain_network& net) {
     size_t fields = lists.size();
     for (const auto& l : lists) fields += l.size();
     if (lists.size() > max_lists || fields > max_fields)
-        throw die_error("管網が " + std::to_string(lists.size()) + " 個、記入欄が " +
-                        std::to_string(fields) + " 個になります: 管網は " +
-                        std::to_string(max_lists) + " 個、記入欄は " + std::to_string(max_fields) +
-                        " 個までです");
+        throw die_error(cause_id::net_too_many_loops,
+                        {std::to_string(lists.size()), std::to_string(fields),
+                         std::to_string(max_lists), std::to_string(max_fields)});
 
     derived_tables t;
     for (int v : dirs.order) t.rows.push_back(table_row(g, dirs, v));

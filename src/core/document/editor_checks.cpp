@@ -24,7 +24,7 @@ struct problems {
 };
 
 std::string num_text(float v) {
-    return float_text(v);
+    return json_float_text(v);
 }
 
 }  // namespace

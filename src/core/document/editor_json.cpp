@@ -15,8 +15,8 @@ using jv = json_value;
 
 namespace {
 
-[[noreturn]] void bad(const std::string& what) {
-    throw die_error("the editor's document: " + what);
+[[noreturn]] void bad(cause_id c, std::string_view key = {}) {
+    throw die_error(c, {std::string(key)});
 }
 
 jv floats(const float* v, size_t n) {
@@ -47,9 +47,9 @@ node_table_row row_of(const jv& o) {
     const auto len = json_floats(o, "len");
     const auto type = json_floats(o, "type");
     if (succ.size() != 3 || diam.size() != 3 || len.size() != 3 || type.size() != 3)
-        bad("a node-table row without three slots");
+        bad(cause_id::editor_node_row);
     for (size_t k = 0; k < 3; ++k) {
-        if (succ[k].k != jv::kind::string) bad("a successor is not a name");
+        if (succ[k].k != jv::kind::string) bad(cause_id::editor_successor_name);
         r.succ[k] = succ[k].text;
         r.diam[k] = diam[k];
         r.len[k] = len[k];
@@ -192,10 +192,10 @@ bool keep_tables(const jv& tables, editor_network& n) {
     n.rows = std::move(rows);
     n.end = row_of(json_member(tables, "end"));
     for (const jv& w : json_list(tables, "loops")) {
-        if (w.k != jv::kind::array) bad("a loop is not a list of names");
+        if (w.k != jv::kind::array) bad(cause_id::editor_loop_not_list);
         loop_walk walk;
         for (const jv& name : w.items) {
-            if (name.k != jv::kind::string) bad("a loop holds something other than a name");
+            if (name.k != jv::kind::string) bad(cause_id::editor_loop_item);
             walk.push_back(name.text);
         }
         n.loops.push_back(std::move(walk));
@@ -207,40 +207,39 @@ bool keep_tables(const jv& tables, editor_network& n) {
 
 const jv& json_member(const jv& o, std::string_view key) {
     const jv* v = o.k == jv::kind::object ? o.find(key) : nullptr;
-    if (!v) bad("no \"" + std::string(key) + "\"");
+    if (!v) bad(cause_id::editor_key_missing, key);
     return *v;
 }
 
 const std::vector<jv>& json_list(const jv& o, std::string_view key) {
     const jv& v = json_member(o, key);
-    if (v.k != jv::kind::array) bad("\"" + std::string(key) + "\" is not a list");
+    if (v.k != jv::kind::array) bad(cause_id::editor_key_not_list, key);
     return v.items;
 }
 
 float json_float(const jv& o, std::string_view key) {
     const jv& v = json_member(o, key);
-    if (v.k != jv::kind::number) bad("\"" + std::string(key) + "\" is not a number");
+    if (v.k != jv::kind::number) bad(cause_id::editor_key_not_number, key);
     return static_cast<float>(v.num);
 }
 
 int32_t json_int(const jv& o, std::string_view key) {
     const jv& v = json_member(o, key);
     if (v.k != jv::kind::number || !(std::fabs(v.num) < 2e9))
-        bad("\"" + std::string(key) + "\" is not a whole number in range");
+        bad(cause_id::editor_key_not_whole, key);
     return static_cast<int32_t>(std::lround(v.num));
 }
 
 std::string json_string(const jv& o, std::string_view key) {
     const jv& v = json_member(o, key);
-    if (v.k != jv::kind::string) bad("\"" + std::string(key) + "\" is not a text");
+    if (v.k != jv::kind::string) bad(cause_id::editor_key_not_text, key);
     return v.text;
 }
 
 std::vector<float> json_floats(const jv& o, std::string_view key) {
     std::vector<float> out;
     for (const jv& v : json_list(o, key)) {
-        if (v.k != jv::kind::number)
-            bad("\"" + std::string(key) + "\" holds something other than a number");
+        if (v.k != jv::kind::number) bad(cause_id::editor_key_not_numbers, key);
         out.push_back(static_cast<float>(v.num));
     }
     return out;

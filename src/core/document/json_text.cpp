@@ -12,7 +12,7 @@ json_value json_value::of_float(float v) {
     json_value j;
     j.k = kind::number;
     j.num = v;
-    j.text = float_text(v);
+    j.text = json_float_text(v);
     return j;
 }
 
@@ -20,7 +20,7 @@ json_value json_value::of_double(double v) {
     json_value j;
     j.k = kind::number;
     j.num = v;
-    j.text = double_text(v);
+    j.text = json_double_text(v);
     return j;
 }
 
@@ -76,7 +76,7 @@ const json_value* json_value::find(std::string_view key) const {
     return nullptr;
 }
 
-std::string float_text(float v) {
+std::string json_float_text(float v) {
     if (!std::isfinite(v)) return "0";
     if (v == 0) return "0";
     // The fewest significant digits that give back the same float: at most
@@ -92,7 +92,7 @@ std::string float_text(float v) {
     return buf;
 }
 
-std::string double_text(double v) {
+std::string json_double_text(double v) {
     if (!std::isfinite(v) || v == 0) return "0";
     char buf[40];
     for (int digits = 1; digits <= 17; ++digits) {
@@ -112,7 +112,7 @@ public:
     json_value document() {
         json_value v = value(0);
         blanks();
-        if (at_ < s_.size()) fail("text after the end of the value");
+        if (at_ < s_.size()) fail(cause_id::json_trailing);
         return v;
     }
 
@@ -120,8 +120,8 @@ private:
     std::string_view s_;
     size_t at_ = 0;
 
-    [[noreturn]] void fail(const std::string& what) const {
-        throw die_error("JSON text, character " + std::to_string(at_ + 1) + ": " + what);
+    [[noreturn]] void fail(cause_id c, const std::string& value = {}) const {
+        throw die_error(c, {std::to_string(at_ + 1), value});
     }
 
     void blanks() {
@@ -140,7 +140,7 @@ private:
     }
 
     void expect(char c) {
-        if (!take(c)) fail(std::string("expected '") + c + "'");
+        if (!take(c)) fail(cause_id::json_expected_char, std::string(1, c));
     }
 
     bool word(std::string_view w) {
@@ -150,9 +150,9 @@ private:
     }
 
     json_value value(int depth) {
-        if (depth > 64) fail("values nested too deeply");
+        if (depth > 64) fail(cause_id::json_too_deep);
         blanks();
-        if (at_ >= s_.size()) fail("the text ends where a value is expected");
+        if (at_ >= s_.size()) fail(cause_id::json_ends_early);
         const char c = s_[at_];
         json_value v;
         if (c == '{') {
@@ -161,7 +161,7 @@ private:
             if (take('}')) return v;
             do {
                 blanks();
-                if (at_ >= s_.size() || s_[at_] != '"') fail("expected a member name");
+                if (at_ >= s_.size() || s_[at_] != '"') fail(cause_id::json_member_name);
                 v.keys.push_back(string_text());
                 expect(':');
                 v.items.push_back(value(depth + 1));
@@ -187,7 +187,7 @@ private:
             v.k = json_value::kind::number;
             v.text = number_text();
             if (!parse_decimal(v.text, v.num) || !std::isfinite(v.num))
-                fail("expected a value, found \"" + v.text + "\"");
+                fail(cause_id::json_unknown_word, v.text);
         }
         return v;
     }
@@ -198,12 +198,12 @@ private:
                (std::string_view("+-.eE").find(s_[at_]) != std::string_view::npos ||
                 (s_[at_] >= '0' && s_[at_] <= '9')))
             ++at_;
-        if (at_ == start) fail(std::string("unexpected character '") + s_[at_] + "'");
+        if (at_ == start) fail(cause_id::json_unexpected_char, std::string(1, s_[at_]));
         return std::string(s_.substr(start, at_ - start));
     }
 
     unsigned hex4() {
-        if (at_ + 4 > s_.size()) fail("a \\u escape needs four hex digits");
+        if (at_ + 4 > s_.size()) fail(cause_id::json_short_escape);
         unsigned u = 0;
         for (int i = 0; i < 4; ++i) {
             const char h = s_[at_++];
@@ -215,7 +215,7 @@ private:
             else if (h >= 'A' && h <= 'F')
                 u |= static_cast<unsigned>(h - 'A' + 10);
             else
-                fail("a \\u escape needs four hex digits");
+                fail(cause_id::json_short_escape);
         }
         return u;
     }
@@ -242,15 +242,15 @@ private:
         ++at_;  // the opening quote
         std::string out;
         for (;;) {
-            if (at_ >= s_.size()) fail("a string is not closed");
+            if (at_ >= s_.size()) fail(cause_id::json_open_string);
             const char c = s_[at_++];
             if (c == '"') return out;
-            if (static_cast<unsigned char>(c) < 0x20) fail("a control character inside a string");
+            if (static_cast<unsigned char>(c) < 0x20) fail(cause_id::json_control_char);
             if (c != '\\') {
                 out += c;
                 continue;
             }
-            if (at_ >= s_.size()) fail("a string is not closed");
+            if (at_ >= s_.size()) fail(cause_id::json_open_string);
             const char e = s_[at_++];
             switch (e) {
                 case '"':
@@ -282,16 +282,16 @@ private:
                     if (cp >= 0xD800 && cp < 0xDC00 && s_.substr(at_, 2) == "\\u") {
                         at_ += 2;
                         const unsigned lo = hex4();
-                        if (lo < 0xDC00 || lo >= 0xE000) fail("a lone surrogate in a \\u escape");
+                        if (lo < 0xDC00 || lo >= 0xE000) fail(cause_id::json_lone_surrogate);
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     } else if (cp >= 0xD800 && cp < 0xE000) {
-                        fail("a lone surrogate in a \\u escape");
+                        fail(cause_id::json_lone_surrogate);
                     }
                     put_utf8(out, cp);
                     break;
                 }
                 default:
-                    fail(std::string("unknown escape \\") + e);
+                    fail(cause_id::json_unknown_escape, std::string(1, e));
             }
         }
     }
@@ -338,7 +338,7 @@ void write_value(std::string& out, const json_value& v) {
             out += v.b ? "true" : "false";
             break;
         case json_value::kind::number:
-            out += v.text.empty() ? float_text(static_cast<float>(v.num)) : v.text;
+            out += v.text.empty() ? json_float_text(static_cast<float>(v.num)) : v.text;
             break;
         case json_value::kind::string:
             write_string(out, v.text);

@@ -45,7 +45,7 @@ std::string write_json(const json_value& v);
 
 // The shortest decimal text that reads back to v as a 32-bit float, and as
 // a double.
-std::string float_text(float v);
-std::string double_text(double v);
+std::string json_float_text(float v);
+std::string json_double_text(double v);
 
 }  // namespace kanmo

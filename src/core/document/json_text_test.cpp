@@ -41,17 +41,17 @@ TEST(JsonText, FaultsAreNamedByTheirPlace) {
         const char* cause;
     };
     const bad_case cases[] = {
-        {"", "character 1: the text ends where a value is expected"},
-        {"{\"a\" 1}", "character 6: expected ':'"},
-        {"[1,2", "character 5: expected ']'"},
-        {"[1] x", "character 5: text after the end of the value"},
-        {"\"abc", "a string is not closed"},
-        {"[1.2.3]", "expected a value, found \"1.2.3\""},
-        {"[1O0]", "character 3: expected ']'"},
-        {"{1:2}", "expected a member name"},
-        {"\"\\ud800\"", "a lone surrogate"},
-        {"\"\\x\"", "unknown escape \\x"},
-        {"[1e999]", "expected a value"},
+        {"", "1 文字目: 値があるはずのところで文書が終わっています"},
+        {"{\"a\" 1}", "6 文字目: ':' があるはずです"},
+        {"[1,2", "5 文字目: ']' があるはずです"},
+        {"[1] x", "5 文字目: 値の後に余分な文字があります"},
+        {"\"abc", "文字列が閉じていません"},
+        {"[1.2.3]", "値があるはずのところに \"1.2.3\" があります"},
+        {"[1O0]", "3 文字目: ']' があるはずです"},
+        {"{1:2}", "欄の名前があるはずです"},
+        {"\"\\ud800\"", "サロゲートが対になっていません"},
+        {"\"\\x\"", "\\x という書き方はありません"},
+        {"[1e999]", "値があるはずのところに"},
     };
     for (const auto& c : cases) {
         try {
@@ -72,18 +72,18 @@ TEST(JsonText, FloatsComeBackAsTheSameFloatInFewDigits) {
         const char* text;
     } cases[] = {{0.001f, "0.001"},    {65.0f, "65"},    {-40.0f, "-40"}, {1.8f, "1.8"},
                  {0.1f + 0.2f, "0.3"}, {1e-7f, "1e-07"}, {3e9f, "3e+09"}, {58.9f, "58.9"}};
-    for (const auto& c : cases) EXPECT_EQ(float_text(c.v), c.text);
+    for (const auto& c : cases) EXPECT_EQ(json_float_text(c.v), c.text);
     // Every float of a wide sweep reads back to itself.
     for (float v = 1e-6f; v < 1e7f; v *= 1.0173f) {
         for (const float w : {v, -v, v * 3.3333f}) {
-            const json_value back = parse_json(float_text(w));
-            EXPECT_EQ(static_cast<float>(back.num), w) << float_text(w);
+            const json_value back = parse_json(json_float_text(w));
+            EXPECT_EQ(static_cast<float>(back.num), w) << json_float_text(w);
         }
     }
     // Doubles (the places of the nodes) likewise, in at most 17 digits.
     for (const double v : {0.1, 1.0 / 3, -123456.789, 6.02e23, 1e-300})
-        EXPECT_EQ(parse_json(double_text(v)).num, v) << double_text(v);
-    EXPECT_EQ(double_text(0.1), "0.1");
+        EXPECT_EQ(parse_json(json_double_text(v)).num, v) << json_double_text(v);
+    EXPECT_EQ(json_double_text(0.1), "0.1");
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ std::vector<std::vector<int>> order_lists(const net_graph& g, const pipe_directi
     }
     if (std::count(listed.begin(), listed.end(), 0) != 0 ||
         std::count(left.begin(), left.end(), 1) != 0)
-        throw die_error("管網の順を決められませんでした");  // not reached on a connected network
+        throw die_error(cause_id::net_loop_order);  // not reached on a connected network
     return lists;
 }
 

@@ -26,10 +26,6 @@ constexpr int max_nodes = 400;   // rows of the node table
 constexpr int supply_pipes = 3;  // the supply only sends water out
 constexpr int node_pipes = 4;    // in + out at any other node
 
-std::string quoted(const std::string& name) {
-    return "「" + name + "」";
-}
-
 }  // namespace
 
 int pipe_between(const net_graph& g, int a, int b) {
@@ -51,34 +47,27 @@ net_graph make_graph(const plain_network& net) {
     net_graph g;
     g.net = &net;
     const int n = static_cast<int>(net.nodes.size());
-    if (n == 0) throw die_error("節点がありません: 配水池の節点と管を入れてください");
+    if (n == 0) throw die_error(cause_id::net_no_nodes);
     if (n > max_nodes)
-        throw die_error("節点が " + std::to_string(n) + " 個あります: 節点表に入るのは " +
-                        std::to_string(max_nodes) + " 個までです");
+        throw die_error(cause_id::net_too_many_nodes,
+                        {std::to_string(n), std::to_string(max_nodes)});
     std::map<std::string, int> index;
     for (int i = 0; i < n; ++i) {
         const std::string& name = net.nodes[i].name;
-        if (name.empty()) throw die_error(std::to_string(i + 1) + " 番目の節点に名前がありません");
-        if (name == "E")
-            throw die_error("節点名 E は使えません: 節点表と管網の終わりの印と同じです");
-        if (!index.emplace(name, i).second)
-            throw die_error("節点名" + quoted(name) +
-                            "が二度あります: 節点名は一つずつ別にしてください");
+        if (name.empty()) throw die_error(cause_id::net_node_unnamed, {std::to_string(i + 1)});
+        if (name == "E") throw die_error(cause_id::net_node_named_e);
+        if (!index.emplace(name, i).second) throw die_error(cause_id::net_node_twice, {name});
     }
     g.at.resize(n);
     std::set<std::pair<int, int>> joined;
     for (const plain_pipe& p : net.pipes) {
-        const std::string what = "管 " + p.a + "-" + p.b;
         auto a = index.find(p.a), b = index.find(p.b);
         if (a == index.end() || b == index.end())
-            throw die_error(what + " の節点" + quoted(a == index.end() ? p.a : p.b) +
-                            "がありません");
-        if (a->second == b->second) throw die_error(what + " は同じ節点を両端にしています");
+            throw die_error(cause_id::net_pipe_node_missing,
+                            {p.a, p.b, a == index.end() ? p.a : p.b});
+        if (a->second == b->second) throw die_error(cause_id::net_pipe_same_ends, {p.a, p.b});
         auto key = std::minmax(a->second, b->second);
-        if (!joined.insert(key).second)
-            throw die_error(
-                "節点" + quoted(p.a) + "と" + quoted(p.b) +
-                "の間に管が二本あります: 管網の中で区別できないので、間に節点を置いてください");
+        if (!joined.insert(key).second) throw die_error(cause_id::net_pipe_twice, {p.a, p.b});
         const int k = static_cast<int>(g.pipes.size());
         g.pipes.push_back({a->second, b->second});
         g.at[a->second].push_back(k);
@@ -100,20 +89,16 @@ net_graph make_graph(const plain_network& net) {
         }
     }
     for (int i = 0; i < n; ++i)
-        if (!seen[i])
-            throw die_error("節点" + quoted(g.name(i)) + "に配水池" + quoted(g.name(0)) +
-                            "から水が届きません: 管でつながっていません");
+        if (!seen[i]) throw die_error(cause_id::net_node_unreached, {g.name(i), g.name(0)});
 
     // Too many pipes at a node: no direction helps.
     if (static_cast<int>(g.at[0].size()) > supply_pipes)
-        throw die_error("配水池の節点" + quoted(g.name(0)) + "に管が " +
-                        std::to_string(g.at[0].size()) + " 本あります（" + pipes_text(g, 0) +
-                        "）: 配水池から出る管は 3 本までです");
+        throw die_error(cause_id::net_supply_pipes,
+                        {g.name(0), std::to_string(g.at[0].size()), pipes_text(g, 0)});
     for (int i = 1; i < n; ++i)
         if (static_cast<int>(g.at[i].size()) > node_pipes)
-            throw die_error("節点" + quoted(g.name(i)) + "に管が " +
-                            std::to_string(g.at[i].size()) + " 本あります（" + pipes_text(g, i) +
-                            "）: 一つの節点の管は入る管と出る管を合わせて 4 本までです");
+            throw die_error(cause_id::net_node_pipes,
+                            {g.name(i), std::to_string(g.at[i].size()), pipes_text(g, i)});
     return g;
 }
 
@@ -190,9 +175,7 @@ pipe_directions direct_pipes(const net_graph& g) {
             ++fed_next[w];
             if (fed_end[p] == w) --waits[w];
             if (static_cast<int>(g.at[w].size()) == node_pipes && fed_next[w] == node_pipes)
-                throw die_error("節点" + quoted(g.name(w)) + "の管 4 本（" + pipes_text(g, w) +
-                                "）がすべて入る管になり、水を先へ送る管を残せません: "
-                                "入る管は 3 本までです");
+                throw die_error(cause_id::net_all_pipes_in, {g.name(w), pipes_text(g, w)});
         }
     };
     add(0);

@@ -371,7 +371,7 @@ void write_design_pressure(file_text& f, const data_document& d) {
 std::string write_document(const data_document& doc, document_encoding enc) {
     const std::vector<document_problem> problems = check_document(doc);
     if (!problems.empty())
-        throw die_error("データファイルに書けません: " + problems.front().where_and_what());
+        throw die_error(cause_id::document_unwritable, {problems.front().where_and_what()});
     file_text f;
     f.line("管路網水理計算データファイル");
     f.line("各区分の見出しと列名は区切りの * の前にあり、計算では読み飛ばされる。");
@@ -384,8 +384,7 @@ std::string write_document(const data_document& doc, document_encoding enc) {
     write_design_pressure(f, doc);
     if (enc == document_encoding::utf8) return "\xEF\xBB\xBF" + f.text();
     const auto bytes = utf8_to_cp932(f.text());
-    if (!bytes)
-        throw die_error("データファイルに書けません: シフトJIS（CP932）にない文字があります");
+    if (!bytes) throw die_error(cause_id::document_not_cp932);
     return *bytes;
 }
 

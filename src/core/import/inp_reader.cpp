@@ -179,12 +179,13 @@ private:
                                     ") is not an EPANET section: skipped");
     }
 
-    [[noreturn]] void fail(const inp_line& l, const std::string& what) const {
-        throw die_error(std::to_string(l.no) + " 行目 " + sect_name_ + ": " + what);
+    [[noreturn]] void fail(const inp_line& l, cause_id c, const std::string& a = {},
+                           const std::string& b = {}) const {
+        throw die_error(c, {std::to_string(l.no), sect_name_, a, b});
     }
 
     void need(const inp_line& l, size_t n, const char* what) const {
-        if (l.tok.size() < n) fail(l, std::string("項目が足りません（") + what + "）");
+        if (l.tok.size() < n) fail(l, cause_id::inp_too_few_fields, what);
     }
 
     double number(const inp_line& l, size_t k, const char* what) const {
@@ -192,17 +193,15 @@ private:
         std::string_view s = l.tok[k];
         if (!s.empty() && s[0] == '+') s.remove_prefix(1);
         if (s.empty() || !parse_decimal(s, v) || !std::isfinite(v))
-            fail(l, std::string(what) + "に数値でない \"" + shown(l.tok[k]) + "\" があります");
+            fail(l, cause_id::inp_not_number, what, shown(l.tok[k]));
         return v;
     }
 
     void new_node(const inp_line& l, const std::string& id) {
-        if (!node_ids_.insert(id).second)
-            fail(l, "節点 ID \"" + shown(id) + "\" が二度定義されています");
+        if (!node_ids_.insert(id).second) fail(l, cause_id::inp_node_twice, shown(id));
     }
     void new_link(const inp_line& l, const std::string& id) {
-        if (!link_ids_.insert(id).second)
-            fail(l, "管路 ID \"" + shown(id) + "\" が二度定義されています");
+        if (!link_ids_.insert(id).second) fail(l, cause_id::inp_link_twice, shown(id));
     }
 
     void data_line(const inp_line& l);
@@ -296,8 +295,7 @@ void reader::data_line(const inp_line& l) {
                 else if (s == "CV")
                     p.status = inp_pipe_status::check_valve;
                 else if (s != "OPEN")
-                    fail(l, "管路の状態は OPEN、CLOSED、CV のどれかです（\"" + shown(t[k]) +
-                                "\" があります）");
+                    fail(l, cause_id::inp_pipe_status, shown(t[k]));
             }
             p.comment = l.comment;
             p.line = l.no;
@@ -318,7 +316,7 @@ void reader::data_line(const inp_line& l) {
             v.type = upper(t[4]);
             static const std::set<std::string> types = {"PRV", "PSV", "PBV", "FCV",
                                                         "TCV", "GPV", "PCV"};
-            if (!types.count(v.type)) fail(l, "弁の種類 \"" + shown(t[4]) + "\" を知りません");
+            if (!types.count(v.type)) fail(l, cause_id::inp_valve_type, shown(t[4]));
             if (v.type != "GPV") v.setting = number(l, 5, "設定値");
             if (t.size() > 6 && v.type != "PCV") v.minor = number(l, 6, "損失係数");
             v.comment = l.comment;
@@ -331,9 +329,7 @@ void reader::data_line(const inp_line& l) {
             const double q = number(l, 1, "水量");
             const auto it = junction_at_.find(t[0]);
             if (it == junction_at_.end()) {
-                if (!node_ids_.count(t[0]))
-                    fail(l, "節点 \"" + shown(t[0]) +
-                                "\" はありません（[DEMANDS] より前に定義してください）");
+                if (!node_ids_.count(t[0])) fail(l, cause_id::inp_demand_node, shown(t[0]));
                 break;  // a reservoir or tank: EPANET passes over it too
             }
             inp_junction& j = net_.junctions[it->second];
@@ -388,7 +384,7 @@ void reader::data_line(const inp_line& l) {
         case section::title:
             break;
         case section::none:
-            if (sect_name_.empty()) fail(l, "最初の [セクション] 見出しより前にデータがあります");
+            if (sect_name_.empty()) fail(l, cause_id::inp_before_section);
             break;
     }
 }
@@ -403,7 +399,7 @@ void reader::pump(const inp_line& l) {
     p.to = t[2];
     for (size_t k = 3; k < t.size(); k += 2) {
         const std::string key = upper(t[k]);
-        if (k + 1 >= t.size()) fail(l, "ポンプの " + shown(t[k]) + " に値がありません");
+        if (k + 1 >= t.size()) fail(l, cause_id::inp_pump_value, shown(t[k]));
         if (key == "HEAD")
             p.head_curve = t[k + 1];
         else if (key == "POWER")
@@ -413,8 +409,7 @@ void reader::pump(const inp_line& l) {
         else if (key == "PATTERN")
             p.has_pattern = true;
         else
-            fail(l, "ポンプの性能は HEAD、POWER、SPEED、PATTERN で与えます（\"" + shown(t[k]) +
-                        "\" があります）");
+            fail(l, cause_id::inp_pump_curve, shown(t[k]));
     }
     p.comment = l.comment;
     p.line = l.no;
@@ -433,7 +428,7 @@ void reader::option(const inp_line& l) {
             {"LPM", inp_flow_unit::lpm},   {"MLD", inp_flow_unit::mld}, {"CMH", inp_flow_unit::cmh},
             {"CMD", inp_flow_unit::cmd},   {"CMS", inp_flow_unit::cms}};
         const auto it = units.find(key2);
-        if (it == units.end()) fail(l, "流量の単位 \"" + shown(t[1]) + "\" を知りません");
+        if (it == units.end()) fail(l, cause_id::inp_flow_unit, shown(t[1]));
         net_.flow_unit = it->second;
     } else if (key == "PRESSURE") {
         need(l, 2, "圧力の単位");
@@ -444,13 +439,12 @@ void reader::option(const inp_line& l) {
             {"BAR", inp_pressure_unit::bar},
             {"FEET", inp_pressure_unit::feet}};
         const auto it = units.find(key2);
-        if (it == units.end()) fail(l, "圧力の単位 \"" + shown(t[1]) + "\" を知りません");
+        if (it == units.end()) fail(l, cause_id::inp_pressure_unit, shown(t[1]));
         net_.pressure_unit = it->second;
     } else if (key == "HEADLOSS") {
         need(l, 2, "損失水頭の式");
         if (key2 != "H-W" && key2 != "D-W" && key2 != "C-M")
-            fail(l,
-                 "損失水頭の式は H-W、D-W、C-M のどれかです（\"" + shown(t[1]) + "\" があります）");
+            fail(l, cause_id::inp_headloss, shown(t[1]));
         net_.headloss = key2;
     } else if (key == "DEMAND" && key2 == "MULTIPLIER") {
         need(l, 3, "水量の倍率");
@@ -463,7 +457,7 @@ void reader::option(const inp_line& l) {
     } else if (key == "SPECIFIC" && key2 == "GRAVITY") {
         need(l, 3, "比重");
         net_.specific_gravity = number(l, 2, "比重");
-        if (!(net_.specific_gravity > 0)) fail(l, "比重は正の数です");
+        if (!(net_.specific_gravity > 0)) fail(l, cause_id::inp_gravity);
     } else if (key == "PATTERN" && t.size() > 1) {
         demand_patterns_ = true;
     } else if (key == "QUALITY" && t.size() > 1 && key2 != "NONE") {
@@ -494,7 +488,7 @@ inp_network read_inp(std::string_view bytes) {
     } else if (auto u = cp932_to_utf8(bytes)) {
         text = std::move(*u);
     } else {
-        throw die_error("EPANET ファイルの文字が UTF-8 でもシフト JIS（CP932）でもありません");
+        throw die_error(cause_id::inp_not_text);
     }
     inp_network net;
     reader r(net);
@@ -506,7 +500,7 @@ inp_network read_inp(std::string_view bytes) {
         ++no;
         const std::string raw = text.substr(pos, e - pos);
         if (raw.find('\0') != std::string::npos)
-            throw die_error(std::to_string(no) + " 行目: EPANET ファイルに NUL 文字があります");
+            throw die_error(cause_id::inp_nul, {std::to_string(no)});
         r.line(raw, no);
         pos = e + 1;
     }

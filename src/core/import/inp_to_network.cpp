@@ -111,8 +111,7 @@ private:
     int node_of(const std::string& id, const std::string& link_id, int line) const {
         const auto it = index_.find(id);
         if (it == index_.end())
-            throw die_error(std::to_string(line) + " 行目: 管路 " + link_id + " の節点 \"" + id +
-                            "\" はどの節点にもありません");
+            throw die_error(cause_id::inp_link_node_missing, {std::to_string(line), link_id, id});
         return it->second;
     }
     void warn(std::string s) { out_.warnings.push_back(std::move(s)); }
@@ -138,7 +137,7 @@ void mapper::take_nodes() {
             break;
         }
     if (!supply && !inp_.sources.empty()) supply = &inp_.sources[0];
-    if (!supply) throw die_error("EPANET ファイルに水源（貯水池またはタンク）がありません");
+    if (!supply) throw die_error(cause_id::inp_no_source);
 
     node sn;
     sn.id = supply->id;
@@ -201,8 +200,7 @@ void mapper::take_pipes() {
         l.len = p.length * len_;
         l.diam = p.diam * diam_;
         if (!(l.len > 0) || !(l.diam > 0))
-            throw die_error(std::to_string(p.line) + " 行目: 管路 " + p.id +
-                            " の延長と口径は正の数でなければなりません");
+            throw die_error(cause_id::inp_pipe_not_positive, {std::to_string(p.line), p.id});
         if (p.status == inp_pipe_status::closed) {
             warn("pipe " + p.id + ": closed: left out");
             continue;
@@ -449,8 +447,7 @@ imported_network mapper::run() {
         out_.demand.push_back(n.supply ? 0.0f : static_cast<float>(n.demand));
     }
     if (out_.net.nodes.size() > k_max_import_nodes)
-        throw die_error("節点が " + std::to_string(out_.net.nodes.size()) +
-                        " あります。データファイルが持てる節点は 400 までです");
+        throw die_error(cause_id::inp_too_many_nodes, {std::to_string(out_.net.nodes.size())});
     for (const link& l : pipes_) {
         if (!l.kept) continue;
         plain_pipe p;
@@ -461,8 +458,7 @@ imported_network mapper::run() {
         out_.net.pipes.push_back(p);
     }
     if (out_.net.pipes.empty())
-        throw die_error("EPANET ファイルに水源 " + nodes_[supply_].id +
-                        " とつながる管路がありません");
+        throw die_error(cause_id::inp_source_unlinked, {nodes_[supply_].id});
     note_pipes();
     for (const auto& [n, head] : point_)
         if (nodes_[n].kept)
@@ -480,9 +476,7 @@ imported_network mapper::run() {
 // Every value must fit the data file's single-precision fields: a number
 // that does not (1e38 ft in metres) ends the import, naming what holds it.
 void mapper::check_fits() const {
-    auto too_big = [](const std::string& what) {
-        throw die_error(what + "が大きすぎてデータファイルに書けません");
-    };
+    auto too_big = [](const std::string& what) { throw die_error(cause_id::inp_too_big, {what}); };
     if (!std::isfinite(out_.hwl) || !std::isfinite(out_.lwl)) too_big("水源の水位");
     for (size_t i = 0; i < out_.net.nodes.size(); ++i) {
         const std::string& name = out_.net.nodes[i].name;

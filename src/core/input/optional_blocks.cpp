@@ -10,12 +10,24 @@ namespace kanmo {
 
 const std::vector<block_kind>& block_kinds() {
     static const std::vector<block_kind> kinds = {
-        {k_coordinates_key, "節点座標（x, y：m）", {"x (m)", "y (m)"}},
+        {k_coordinates_key,
+         "節点座標（x, y：m）",
+         {"x (m)", "y (m)"},
+         false,
+         section::block_coordinates,
+         {item::coord_x, item::coord_y}},
         {k_design_pressure_key,
          "設計水圧（ケースごとの最小有効水頭：m）",
          {"最小有効水頭 (m)"},
-         true},
-        {k_pressure_exempt_key, "設計水圧を確かめない節点", {}},
+         true,
+         section::block_design_pressure,
+         {item::min_head}},
+        {k_pressure_exempt_key,
+         "設計水圧を確かめない節点",
+         {},
+         false,
+         section::block_pressure_exempt,
+         {}},
     };
     return kinds;
 }
@@ -37,8 +49,8 @@ const block_kind* marker_kind(const std::string& field) {
     return nullptr;
 }
 
-std::string at_line(const run_state& st) {
-    return st.in.name() + ":" + std::to_string(st.in.line()) + ": ";
+die_error at_line(const run_state& st, cause_id c, std::initializer_list<std::string> values) {
+    return die_error::at_line(st.in.name(), st.in.line(), c, values);
 }
 
 // A load case's number as written: 1 to n_case, digits only.
@@ -53,21 +65,22 @@ bool is_case(const run_state& st, const std::string& name) {
 named_block read_block(run_state& st, const block_kind& kind, const std::set<std::string>& nodes) {
     named_block b{std::string(kind.key), {}};
     std::set<std::string> seen;
+    st.in.begin_section(kind.sect);
     for (;;) {
         block_row row;
-        row.name = st.in.read_text(kind.case_rows ? item::block_case : item::node_name);
+        row.name = st.in.read_text(kind.case_rows ? item::block_case : item::block_node);
         if (row.name == "E") return b;
-        const char* what = kind.case_rows ? "ケース" : "節点";
-        if (kind.case_rows ? !is_case(st, row.name) : !nodes.count(row.name))
-            throw die_error(at_line(st) + std::string(kind.key) + ": " + what + "「" + row.name +
-                            (kind.case_rows ? "」はありません（ケースは 1〜" +
-                                                  std::to_string(st.cond.n_case) + "）"
-                                            : "」は節点表にありません"));
+        const std::string key(kind.key);
+        if (kind.case_rows && !is_case(st, row.name))
+            throw at_line(st, cause_id::block_case_missing,
+                          {key, row.name, std::to_string(st.cond.n_case)});
+        if (!kind.case_rows && !nodes.count(row.name))
+            throw at_line(st, cause_id::block_node_missing, {key, row.name});
         if (!seen.insert(row.name).second)
-            throw die_error(at_line(st) + std::string(kind.key) + ": " + what + "「" + row.name +
-                            "」が2回あります");
-        for (size_t v = 0; v < kind.values.size(); ++v)
-            row.values.push_back(st.in.read_f64(item::block_value));
+            throw at_line(st,
+                          kind.case_rows ? cause_id::block_case_twice : cause_id::block_node_twice,
+                          {key, row.name});
+        for (item w : kind.value_items) row.values.push_back(st.in.read_f64(w));
         b.rows.push_back(std::move(row));
     }
 }
@@ -84,7 +97,7 @@ void read_optional_blocks(run_state& st) {
         const block_kind* kind = marker_kind(*field);
         if (!kind) continue;
         if (find_block(st.blocks, kind->key))
-            throw die_error(at_line(st) + std::string(kind->key) + "のブロックが2つあります");
+            throw at_line(st, cause_id::block_twice, {std::string(kind->key)});
         st.blocks.push_back(read_block(st, *kind, nodes));
     }
 }

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/causes.h"
+
 namespace kanmo {
 
 struct run_state;
@@ -50,6 +52,8 @@ struct block_kind {
     std::string_view heading;
     std::vector<std::string_view> values;
     bool case_rows = false;  // rows name load cases, not nodes
+    section sect = section::none;   // the block as causes name it
+    std::vector<item> value_items;  // each number of a row, as causes name it
 };
 
 // The known kinds, in the order they are written.

@@ -79,9 +79,10 @@ TEST(OptionalBlocks, AFaultyBlockEndsTheRunWithItsCause) {
         {"*節点座標\r\nX, 1, 2\r\nE\r\n", "T.DAT:23: 節点座標: 節点「X」は節点表にありません"},
         {"*節点座標\r\nA, 1, 2\r\nA, 3, 4\r\nE\r\n", "T.DAT:24: 節点座標: 節点「A」が2回あります"},
         {"*節点座標\r\nA, 1, y\r\nE\r\n",
-         "T.DAT:23: field 3: expected 節点座標の y (m), found \"y\""},
+         "T.DAT:23: 3 項目目: 節点座標のy（m）が入るところに \"y\" "
+         "があります。数値として読めません。"},
         {"*節点座標\r\nA, 1, 2\r\n",
-         "T.DAT:24: field 1: the data file ended where 節点座標の節点名 was expected"},
+         "T.DAT:24: 1 項目目: 節点座標の節点名を読む前にデータファイルが終わりました。"},
         {"*節点座標\r\nE\r\n*節点座標\r\nE\r\n", "T.DAT:24: 節点座標のブロックが2つあります"},
     };
     for (const auto& c : cases) {

@@ -86,10 +86,7 @@ design_model::design_model(const std::string& name, const std::string& bytes,
     st_ = std::make_unique<run_state>(*plat_, o);
     run_state& st = *st_;
     read_and_assemble(st);
-    if (st.diam_fixed != 0)
-        throw die_error(
-            "データファイルは口径を与えています（計算条件1の管口が 0 "
-            "ではありません）: 最適化する管路がありません");
+    if (st.diam_fixed != 0) throw die_error(cause_id::design_diameters_given);
 
     const design_pressure pressure = merged(design_pressure_of(st.blocks), over);
     pressure_ = pressure;
@@ -98,10 +95,9 @@ design_model::design_model(const std::string& name, const std::string& bytes,
     for (int c = 1; c <= nc; ++c) need_[static_cast<size_t>(c)] = default_min_head(c);
     for (const auto& [c, m] : pressure.min_head) {
         if (c < 1 || c > nc)
-            throw die_error("設計水圧: ケース " + std::to_string(c) +
-                            " はありません（ケースは 1〜" + std::to_string(nc) + "）");
+            throw die_error(cause_id::design_case_missing, {std::to_string(c), std::to_string(nc)});
         if (!std::isfinite(m))
-            throw die_error("設計水圧: ケース " + std::to_string(c) + " の値が数ではありません");
+            throw die_error(cause_id::design_case_not_number, {std::to_string(c)});
         need_[static_cast<size_t>(c)] = m;
     }
 
@@ -165,10 +161,7 @@ design_model::design_model(const std::string& name, const std::string& bytes,
         }
         std::sort(p.rows.begin(), p.rows.end(),
                   [&](int a, int b) { return st.diam(a) < st.diam(b); });
-        if (p.rows.empty())
-            throw die_error(
-                pipe_text(p) +
-                " に使える標準口径がありません（最小口径と管種の口径範囲を見てください）");
+        if (p.rows.empty()) throw die_error(cause_id::design_no_diameter, {pipe_text(p)});
         for (int d : p.rows) {
             const int t = type_of(st, st.lp_type(L, j), metres(st.diam(d)));
             costs.push_back(static_cast<double>(st.diam_price(d, t)) * std::floor(p.length));
@@ -186,15 +179,12 @@ design_model::design_model(const std::string& name, const std::string& bytes,
         rule_choice_.push_back(rule_solved_ ? k : static_cast<int>(p.rows.size()) - 1);
         pipes_.push_back(std::move(p));
     }
-    if (pipes_.empty())
-        throw die_error(
-            "節点表に設計する管路（口径 1〜10 mm）がありません: 最適化する管路がありません");
+    if (pipes_.empty()) throw die_error(cause_id::design_no_pipes);
 
     // The nodes checked: every node but the supply that a loop position
     // reaches, unless exempt.
     for (const std::string& name : pressure.exempt)
-        if (!st.label_row.count(name))
-            throw die_error("設計水圧の対象外の節点 " + name + " はありません");
+        if (!st.label_row.count(name)) throw die_error(cause_id::design_exempt_missing, {name});
     const long long nodes = as_index(st.node_count);
     for (long long k = 2; k <= nodes; ++k) {
         const std::string& label = st.node_label(k);
@@ -268,7 +258,7 @@ design_result design_model::evaluate(const std::vector<int>& choice) {
             bool any = false;
             for (const checked_node& n : checked_) {
                 const float h = effective_head_at(st, node_data_source{n.L, n.j, n.supply});
-                if (!std::isfinite(h)) throw die_error("有効水頭が求まりません");
+                if (!std::isfinite(h)) throw die_error(cause_id::design_head_unknown);
                 if (h < need) r.shortfall += static_cast<double>(need) - h;
                 if (!any || h < low.head) {
                     low = node_head{st.case_no, st.node_label(n.row), h, need};

@@ -392,8 +392,7 @@ batch_evaluator serial_evaluator(design_model& model) {
 search_result search_diameters(design_model& model, const batch_evaluator& eval,
                                const search_options& opt,
                                const std::function<void(const search_progress&)>& progress) {
-    if (!(opt.seconds > 0) && opt.max_evaluations <= 0)
-        throw die_error("最適化の時間が 0 秒です: 1 秒以上を指定してください");
+    if (!(opt.seconds > 0) && opt.max_evaluations <= 0) throw die_error(cause_id::design_zero_time);
     search_state s(eval, opt, progress);
     random_source rnd(opt.seed);
 
@@ -421,9 +420,7 @@ search_result search_diameters(design_model& model, const batch_evaluator& eval,
     out.best_result = rs[1];
     if (!out.best_result.feasible()) {
         const design_result& b = out.best_result;
-        if (!b.solved)
-            throw die_error("どの口径の組み合わせでも管網計算が収束しませんでした（" + b.failure +
-                            "）");
+        if (!b.solved) throw die_error(cause_id::design_never_solved, {b.failure});
         std::string where;
         float gap = 0;
         for (const node_head& h : b.lowest)
@@ -433,7 +430,7 @@ search_result search_diameters(design_model& model, const batch_evaluator& eval,
                         "）の節点 " + h.node + " で有効水頭 " + head_text(h.need) +
                         " が必要ですが、最も良い口径でも " + head_text(h.head) + " です";
             }
-        throw die_error("設計水圧を満たす口径が見つかりません: " + where);
+        throw die_error(cause_id::design_pressure_unmet, {where});
     }
     return out;
 }
