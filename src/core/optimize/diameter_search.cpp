@@ -261,7 +261,7 @@ void iterated_local_search(const design_model& m, search_state& s, random_source
 class evolution {
 public:
     evolution(const design_model& m, search_state& s, random_source& rnd)
-        : m_(m), s_(s), rnd_(rnd), n_(m.pipes().size()) {
+        : s_(s), rnd_(rnd), n_(m.pipes().size()) {
         np_ = std::clamp(3 * static_cast<int>(n_), 20, 100);
         for (const designed_pipe& p : m.pipes())
             top_.push_back(static_cast<int>(p.rows.size()) - 1);
@@ -363,7 +363,6 @@ private:
             }
     }
 
-    const design_model& m_;
     search_state& s_;
     random_source& rnd_;
     size_t n_;
