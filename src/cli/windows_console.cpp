@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <io.h>
+// clang-format off
+#include <windows.h>  // before shellapi.h, which needs its macros
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <cstdio>
 
