@@ -299,6 +299,7 @@ TEST(InpRoundTrip, NetworkTheNodeTableCannotHoldEndsWithACause) {
 // kanmo-cli --import-inp: the data file written, what was left out on
 // stderr; a file that cannot be imported writes nothing and ends with 1.
 TEST(InpRoundTrip, CliImportsOrEndsWithTheCause) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
     const std::string dir = test::make_temp_dir("inp_cli");
     test::write_file(dir + "/net.inp", two_loops("LPS", 1, false) + "[PATTERNS]\n P 1 2\n");
     test::write_file(dir + "/bad.inp", "[RESERVOIRS]\n R high\n");
