@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/file_path.h"
+#include "cli_write_data.h"
 #include "data/die_error.h"
 #include "document/write_document.h"
 #include "import/import_inp.h"
@@ -29,13 +30,7 @@ int cli_import_inp(const std::string& inp_path, const std::string& out_path,
         std::fprintf(stderr, "kanmo-cli: EPANET import: %s\n", e.cause().c_str());
         return 1;
     }
-    std::ofstream out(file_path(out_path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "kanmo-cli: --write-data: cannot write %s\n", out_path.c_str());
-        return 1;
-    }
+    if (!write_data_bytes(out_path, bytes)) return 1;
     std::fprintf(stderr, "kanmo-cli: %s imported, data file written to %s (%s)\n", inp_path.c_str(),
                  out_path.c_str(), enc == document_encoding::utf8 ? "UTF-8" : "CP932");
     return 0;

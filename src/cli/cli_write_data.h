@@ -8,6 +8,10 @@
 
 namespace kanmo {
 
+// Writes a data file's bytes to `out_path`; false, with the cause on stderr,
+// when it cannot be written.
+bool write_data_bytes(const std::string& out_path, const std::string& bytes);
+
 // Reads `data_file`, writes `out_path`; the exit status (0 written, 1 with
 // the cause on stderr).
 int cli_write_data(const std::string& data_file, const std::string& out_path,
