@@ -24,17 +24,9 @@ namespace fs = std::filesystem;
 
 // The example, the fixtures, the regressions and the fuzzer's seed files.
 std::vector<std::string> data_files() {
-    std::vector<std::string> files{KANMO_EXAMPLES "/KGA.DAT"};
     const fs::path fixtures(KANMO_FIXTURES);
-    for (const fs::path& dir :
-         {fixtures, fixtures / ".." / "regressions", fixtures / ".." / ".." / "fuzz" / "corpus"})
-        for (const auto& e : fs::recursive_directory_iterator(dir)) {
-            std::string ext = e.path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-            if (e.is_regular_file() && ext == ".dat") files.push_back(e.path().string());
-        }
-    std::sort(files.begin() + 1, files.end());
-    return files;
+    return test::example_and_data_files({fixtures.string(), (fixtures / ".." / "regressions").string(),
+                                         (fixtures / ".." / ".." / "fuzz" / "corpus").string()});
 }
 
 struct run_result {

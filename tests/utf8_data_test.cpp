@@ -23,16 +23,7 @@ namespace fs = std::filesystem;
 const std::string k_bom = "\xEF\xBB\xBF";
 
 // The bundled example and every data file among the fixtures.
-std::vector<std::string> data_files() {
-    std::vector<std::string> files{KANMO_EXAMPLES "/KGA.DAT"};
-    for (const auto& e : fs::recursive_directory_iterator(KANMO_FIXTURES)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-        if (e.is_regular_file() && ext == ".dat") files.push_back(e.path().string());
-    }
-    std::sort(files.begin() + 1, files.end());
-    return files;
-}
+std::vector<std::string> data_files() { return test::example_and_data_files({KANMO_FIXTURES}); }
 
 struct run_result {
     run_status status;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,18 @@ std::string large_grid(int n) {
         }
     }
     return t;
+}
+
+std::vector<std::string> example_and_data_files(const std::vector<std::string>& dirs) {
+    std::vector<std::string> files{KANMO_EXAMPLES "/KGA.DAT"};
+    for (const std::string& dir : dirs)
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+            std::string ext = e.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+            if (e.is_regular_file() && ext == ".dat") files.push_back(e.path().string());
+        }
+    std::sort(files.begin() + 1, files.end());
+    return files;
 }
 
 }  // namespace kanmo::test

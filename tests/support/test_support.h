@@ -39,6 +39,10 @@ std::string to_cp932(const std::string& utf8);
 // A fresh empty folder under the test temp dir.
 std::string make_temp_dir(const std::string& tag);
 
+// The bundled example first, then every .dat file (any case of the
+// extension) under the given folders, sorted.
+std::vector<std::string> example_and_data_files(const std::vector<std::string>& dirs);
+
 // A square grid of n x n nodes fed from one corner: every pipe runs right or
 // down, every cell is a closed loop walked clockwise (so a shared pipe is
 // walked both ways), flows per node and diameters given.  Sizes, lengths,
