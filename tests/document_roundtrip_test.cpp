@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 // The example, the fixtures, the regressions and the fuzzer's seed files.
 std::vector<std::string> data_files() {
     const fs::path fixtures(KANMO_FIXTURES);
-    return test::example_and_data_files({fixtures.string(), (fixtures / ".." / "regressions").string(),
+    return test::example_and_data_files({fixtures.string(),
+                                         (fixtures / ".." / "regressions").string(),
                                          (fixtures / ".." / ".." / "fuzz" / "corpus").string()});
 }
 
