@@ -72,6 +72,9 @@ public:
 
     // Scores of the choices; those not solved before are solved in one batch.
     std::vector<score> solve(const std::vector<choice>& cs) {
+        // Emptied before the batch is looked up, so that every design of
+        // the batch is either remembered or solved now.
+        if (seen_.size() > opt_.remembered) seen_.clear();
         std::vector<choice> fresh;
         std::unordered_map<std::string, size_t> in_batch;
         for (const choice& c : cs) {
@@ -84,7 +87,6 @@ public:
             std::vector<design_result> rs(fresh.size());
             eval_(fresh, rs);
             evaluations_ += static_cast<long long>(fresh.size());
-            if (seen_.size() > k_max_seen) seen_.clear();
             for (size_t i = 0; i < fresh.size(); ++i) {
                 seen_[key_of(fresh[i])] = score_of(rs[i]);
                 consider(fresh[i], rs[i]);
@@ -109,7 +111,6 @@ public:
 
 private:
     using clock = std::chrono::steady_clock;
-    static constexpr size_t k_max_seen = 2000000;
 
     void consider(const choice& c, const design_result& r) {
         if (best_.empty() || better(score_of(r), score_of(best_result_))) {

@@ -24,6 +24,9 @@ struct search_options {
     uint64_t seed = 1;
     double seconds = 60;            // time budget
     long long max_evaluations = 0;  // 0: no limit but the time
+    // Designs whose solve is kept to be looked up when they come again; the
+    // memory is emptied when it holds more (a long search on a large network).
+    size_t remembered = 2000000;
 };
 
 // Solves a batch of choices; results[i] for choices[i].  A front end may

@@ -13,12 +13,14 @@ namespace {
 
 const std::string k_two_loop = KANMO_FIXTURES "/optimize/two-loop.dat";
 
-search_result small_search(const design_pressure& p, uint64_t seed, long long evaluations) {
+search_result small_search(const design_pressure& p, uint64_t seed, long long evaluations,
+                           size_t remembered = 2000000) {
     design_model m("two-loop.dat", test::read_file(k_two_loop), p);
     search_options o;
     o.seed = seed;
     o.seconds = 0;
     o.max_evaluations = evaluations;
+    o.remembered = remembered;
     return search_diameters(m, serial_evaluator(m), o, nullptr);
 }
 
@@ -35,6 +37,16 @@ TEST(DiameterSearch, KeepsThePressuresCheaperThanTheRuleAndRepeatsForASeed) {
     EXPECT_EQ(a.best, b.best);
     EXPECT_EQ(a.evaluations, b.evaluations);
     EXPECT_EQ(a.best_result.cost, b.best_result.cost);
+}
+
+// A long search empties its memory of solved designs now and then; a batch
+// that holds designs solved before the memory was emptied must be solved
+// again, not looked up.
+TEST(DiameterSearch, GoesOnWhenItsMemoryOfSolvedDesignsIsEmptied) {
+    const design_pressure p{{{1, 30.0f}}, {}};
+    const search_result forgetful = small_search(p, 7, 1500, 50);
+    ASSERT_TRUE(forgetful.best_result.feasible());
+    EXPECT_LE(forgetful.best_result.cost, small_search(p, 7, 1500).best_result.cost * 1.25f);
 }
 
 TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
