@@ -373,6 +373,10 @@ private:
     std::vector<score> sc_;
 };
 
+// Rounds (evolution, then local search) in a row without a design not
+// solved before, after which the search ends.
+constexpr int k_idle_rounds = 5;
+
 std::string head_text(float m) {
     return num_text(std::round(m * 100) / 100) + " m";
 }
@@ -403,12 +407,17 @@ search_result search_diameters(design_model& model, const batch_evaluator& eval,
 
     evolution ev(model, s, rnd);
     ev.seed({out.rule, largest}, nullptr);
-    while (!s.spent()) {
+    // A network with few designed pipes has few designs, and the search may
+    // have solved every one it can reach long before the budget is spent:
+    // it ends when rounds in a row bring no design it has not solved.
+    for (int idle = 0; !s.spent() && idle < k_idle_rounds;) {
+        const long long before = s.evaluations();
         ev.run();
         iterated_local_search(model, s, rnd);
         // A fresh population that keeps the best design.
         const choice best = s.best();
         ev.seed({best}, nullptr);
+        idle = s.evaluations() == before ? idle + 1 : 0;
     }
 
     out.best = s.best();

@@ -57,7 +57,8 @@ struct search_result {
 // that does not; then the lower cost, or the smaller shortfall.
 bool better_design(const design_result& a, const design_result& b);
 
-// Searches until the budget is spent.  A budget of nothing throws die_error;
+// Searches until the budget is spent, or until the designs it can reach
+// are all solved (a network with few designed pipes).  A budget of nothing throws die_error;
 // so does a search that found no design keeping the pressures (the cause
 // names the node, the case and the best head reached).  `progress` is
 // called after every batch.

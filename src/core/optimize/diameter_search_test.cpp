@@ -49,6 +49,22 @@ TEST(DiameterSearch, GoesOnWhenItsMemoryOfSolvedDesignsIsEmptied) {
     EXPECT_LE(forgetful.best_result.cost, small_search(p, 7, 1500).best_result.cost * 1.25f);
 }
 
+// Two designed pipes of four diameters: sixteen designs at most.  A budget
+// of far more evaluations must not keep the search going round the designs
+// it has solved.
+TEST(DiameterSearch, EndsWhenEveryDesignItCanReachIsSolved) {
+    const std::string file = KANMO_FIXTURES "/optimize/two-designed-pipes.dat";
+    design_model m("two-designed-pipes.dat", test::read_file(file), {});
+    ASSERT_EQ(m.pipes().size(), 2u);
+    search_options o;
+    o.seconds = 0;
+    o.max_evaluations = 100000;
+    const search_result r = search_diameters(m, serial_evaluator(m), o, nullptr);
+    EXPECT_LE(r.evaluations, 16);
+    EXPECT_TRUE(r.best_result.feasible());
+    EXPECT_LE(r.best_result.cost, r.rule_result.cost);
+}
+
 TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
     design_model m("two-loop.dat", test::read_file(k_two_loop), {{{1, 30.0f}}, {}});
     search_options o;
