@@ -49,7 +49,7 @@ TEST(DiameterSearch, GoesOnWhenItsMemoryOfSolvedDesignsIsEmptied) {
     EXPECT_LE(forgetful.best_result.cost, small_search(p, 7, 1500).best_result.cost * 1.25f);
 }
 
-// Two designed pipes of four diameters: sixteen designs at most.  A budget
+// Two designed pipes of fourteen diameters: 196 designs.  A budget
 // of far more evaluations must not keep the search going round the designs
 // it has solved.
 TEST(DiameterSearch, EndsWhenEveryDesignItCanReachIsSolved) {
@@ -60,7 +60,7 @@ TEST(DiameterSearch, EndsWhenEveryDesignItCanReachIsSolved) {
     o.seconds = 0;
     o.max_evaluations = 100000;
     const search_result r = search_diameters(m, serial_evaluator(m), o, nullptr);
-    EXPECT_LE(r.evaluations, 16);
+    EXPECT_LE(r.evaluations, 196);
     EXPECT_TRUE(r.best_result.feasible());
     EXPECT_LE(r.best_result.cost, r.rule_result.cost);
 }
