@@ -605,6 +605,37 @@ const pipeDiams = (doc) => Object.fromEntries(doc.pipes.map((p) => [[p.a, p.b].s
 }
 
 {
+  // The design pressures typed into the editor's table are the ones the
+  // search keeps: 10 m in the fire case gives kanmo-cli's design with
+  // --min-head 2=10.
+  const LIMIT = 3000;
+  const cli = cliRun(example, ["--optimize", "OUT.DAT", "--optimize-evaluations", String(LIMIT), "--threads", "1", "--min-head", "2=10"]);
+  expect(cli.status === 0, `kanmo-cli --optimize --min-head 2=10 on the example (${cli.stderr})`);
+  const cliDesign = solved(path.join(cli.work, "OUT.DAT"));
+  const page = await openEditor();
+  await pickFile(page, "#ed-open", example);
+  await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 9);
+  await settled(page);
+  await page.click("#ed-tab-tables");
+  const table = "section[data-table=design_pressure]";
+  await page.click(`${table} .row-add`);
+  await type(page, `${table} tbody tr:nth-child(1) td:nth-child(2) input`, 2);
+  await type(page, `${table} tbody tr:nth-child(1) td:nth-child(3) input`, 10);
+  expectEqual((await docOf(page)).design_pressure, [{ case: 2, head: 10 }], "設計水圧: the fire case's row typed in");
+  await page.click("#ed-tab-drawing");
+  const r = await optimizeFromEditor(page, { seconds: "0", evaluations: LIMIT });
+  expect(!r.cause, `最適化 with 10 m in the fire case (${r.cause || ""})`);
+  const fire = ((r.optimized && r.optimized.summary) || []).find((l) => /火災時/.test(l)) || "";
+  const heads = [...fire.matchAll(/([\d.]+) m/g)].map((m) => Number(m[1]));
+  expect(heads.length === 3 && heads[0] === 10 && heads[2] >= 10, `the summary: the fire case kept at 10 m (${fire.trim()})`);
+  expectEqual((await docOf(page)).design_pressure, [{ case: 2, head: 10 }], "the optimised document holds the design pressure it kept");
+  const got = solved(await save(page, "OPT10.DAT"));
+  expectEqual(got.pipes, cliDesign.pipes, "the page's design is kanmo-cli's with --min-head 2=10");
+  await page.close();
+  console.log("ok 設計水圧 in the editor, kept by 最適化");
+}
+
+{
   // 中止 during a long search keeps the best design found so far.
   const page = await openEditor();
   await pickFile(page, "#ed-open", example);

@@ -148,6 +148,8 @@ const TABLE_NAMES = {
   diameters: "標準口径・単価",
   misc: "雑給水の種別",
   press: "加減圧点",
+  design_pressure: "設計水圧",
+  pressure_exempt: "設計水圧対象外",
   title: "表題",
   nodes: "節点",
   pipes: "管路",
@@ -508,6 +510,7 @@ function Side({ st, problems }) {
                 if (p.b === from) p.b = to;
               }
               for (const q of d.press) if (q.node === from) q.node = to;
+              for (const q of d.pressure_exempt || []) if (q.node === from) q.node = to;
               if (d.tables) d.tables = null;
               st.selection = { node: to };
             });
@@ -517,6 +520,7 @@ function Side({ st, problems }) {
               d.nodes.splice(index, 1);
               d.pipes = d.pipes.filter((p) => p.a !== sel.node && p.b !== sel.node);
               d.press = d.press.filter((q) => q.node !== sel.node);
+              if (d.pressure_exempt) d.pressure_exempt = d.pressure_exempt.filter((q) => q.node !== sel.node);
               st.selection = null;
             })
           }
@@ -649,6 +653,7 @@ export function mountEditor(root, page) {
         d.nodes = d.nodes.filter((n) => n.name !== name);
         d.pipes = d.pipes.filter((p) => p.a !== name && p.b !== name);
         d.press = d.press.filter((q) => q.node !== name);
+        if (d.pressure_exempt) d.pressure_exempt = d.pressure_exempt.filter((q) => q.node !== name);
       });
     } else if (sel && sel.pipe !== undefined) {
       const i = sel.pipe;
