@@ -588,16 +588,19 @@ const pipeDiams = (doc) => Object.fromEntries(doc.pipes.map((p) => [[p.a, p.b].s
   expectEqual(pipeDiams(await docOf(page)), diams, "やり直し: the optimised diameters");
 
   // Causes, nothing changed: the optimised document has no pipe to design;
-  // a time of 0 without a limit of designs.
-  for (const [what, redo, opts] of [
-    ["a document with no designed pipe", false, { seconds: "5" }],
-    ["a time of 0", true, { seconds: "0" }],
+  // a time of 0 without a limit of designs; 200 m in case 1, which no
+  // diameter reaches.
+  for (const [what, before, opts, cause] of [
+    ["a document with no designed pipe", null, { seconds: "5" }, /管路がありません/],
+    ["a time of 0", "undo", { seconds: "0" }, /0 秒/],
+    ["a design pressure no diameter reaches", "200 m", { seconds: "0", evaluations: 200 }, /ケース 1.*節点 \S+ で有効水頭 200/],
   ]) {
-    if (redo) await page.click("#ed-undo");
+    if (before === "undo") await page.click("#ed-undo");
+    if (before === "200 m") await page.evaluate(() => window.kanmoEditor.change((d) => (d.design_pressure = [{ case: 1, head: 200 }])));
     const text = await docText(page);
     const steps = await page.evaluate(() => window.kanmoEditor.hist.past.length);
     const c = await optimizeFromEditor(page, opts);
-    expect(c.cause && /^最適化できません: \S/.test(c.cause) && !/内部エラー/.test(c.cause), `${what}: the cause is shown (${c.cause})`);
+    expect(c.cause && /^最適化できません: \S/.test(c.cause) && cause.test(c.cause), `${what}: the cause is shown (${c.cause})`);
     expect((await docText(page)) === text && (await page.evaluate(() => window.kanmoEditor.hist.past.length)) === steps, `${what}: nothing changed`);
   }
   await page.close();
