@@ -70,9 +70,6 @@ std::string written(std::string_view json, int utf8) {
     return write_document(e.doc, utf8 ? document_encoding::utf8 : document_encoding::cp932);
 }
 
-// 中止 pressed: the search is left at once, its best design kept.
-struct search_stopped {};
-
 // How often the search lets the page catch up: often enough for the page to
 // answer its user, seldom enough that waiting for the browser's next turn
 // costs little of the search.
@@ -86,15 +83,12 @@ json_value summary_json(const design_model& m, const search_result& r, const std
     for (std::string& l : optimize_summary(m, r)) lines.push(json_value::of_string(std::move(l)));
     out.set("summary", std::move(lines));
     json_value changed = json_value::array();
-    for (size_t p = 0; p < m.pipes().size(); ++p) {
-        if (r.rule[p] == r.best[p]) continue;
-        const designed_pipe& d = m.pipes()[p];
+    for (const changed_pipe& p : changed_pipes(m, r)) {
         json_value c = json_value::object();
-        c.set("from", json_value::of_string(d.from));
-        c.set("to", json_value::of_string(d.to));
-        c.set("rule", json_value::of_float(m.diameter_mm(d.rows[static_cast<size_t>(r.rule[p])])));
-        c.set("chosen",
-              json_value::of_float(m.diameter_mm(d.rows[static_cast<size_t>(r.best[p])])));
+        c.set("from", json_value::of_string(p.from));
+        c.set("to", json_value::of_string(p.to));
+        c.set("rule", json_value::of_float(p.rule_mm));
+        c.set("chosen", json_value::of_float(p.best_mm));
         changed.push(std::move(c));
     }
     out.set("changed", std::move(changed));
@@ -115,51 +109,21 @@ std::string optimised(std::string_view json, const std::string& name, double sec
     const std::string bytes = written(json, 0);
     design_model model(name, bytes, design_pressure{});
     using clock = std::chrono::steady_clock;
-    const clock::time_point start = clock::now();
-
-    // The best design solved so far, kept here too so that 中止 has it.
-    std::vector<int> best;
-    design_result best_result;
-    long long solved = 0;
-    const batch_evaluator serial = serial_evaluator(model);
-    const batch_evaluator eval = [&](const std::vector<std::vector<int>>& cs,
-                                     std::vector<design_result>& rs) {
-        serial(cs, rs);
-        solved += static_cast<long long>(cs.size());
-        for (size_t i = 0; i < cs.size(); ++i)
-            if (best.empty() || better_design(rs[i], best_result)) {
-                best = cs[i];
-                best_result = rs[i];
-            }
-    };
-    clock::time_point last = start - k_yield_every;
+    bool stopped = false;
+    clock::time_point last = clock::now() - k_yield_every;
     const auto progress = [&](const search_progress& p) {
         const clock::time_point now = clock::now();
         if (now - last < k_yield_every) return;
         const std::string line = progress_line(model, p);
-        if (page_optimize_step(line.data(), static_cast<int>(line.size())) != 0)
-            throw search_stopped{};
+        if (page_optimize_step(line.data(), static_cast<int>(line.size())) != 0) stopped = true;
         last = clock::now();
     };
 
     search_options opt;
     opt.seconds = seconds;
     opt.max_evaluations = evaluations;
-    search_result r;
-    bool stopped = false;
-    try {
-        r = search_diameters(model, eval, opt, progress);
-    } catch (const search_stopped&) {
-        stopped = true;
-        if (best.empty() || !best_result.feasible())
-            throw die_error("最適化を中止しました。設計水圧を保つ口径はまだ見つかっていません");
-        r.rule = model.rule_choice();
-        r.rule_result = model.evaluate(r.rule);
-        r.best = best;
-        r.best_result = best_result;
-        r.evaluations = solved;
-        r.seconds = std::chrono::duration<double>(clock::now() - start).count();
-    }
+    opt.stop = &stopped;
+    const search_result r = search_diameters(model, serial_evaluator(model), opt, progress);
     const std::string file = optimised_data_file(model, name, bytes, r.best);
     const std::string doc = document_to_json(read_document(name, file));
     return write_json(summary_json(model, r, doc, stopped));

@@ -64,6 +64,7 @@ public:
         : eval_(eval), opt_(opt), progress_(progress), start_(clock::now()) {}
 
     bool spent() const {
+        if (opt_.stop != nullptr && *opt_.stop) return true;
         if (opt_.max_evaluations > 0 && evaluations_ >= opt_.max_evaluations) return true;
         return opt_.seconds > 0 && elapsed() >= opt_.seconds;
     }

@@ -27,6 +27,10 @@ struct search_options {
     // Designs whose solve is kept to be looked up when they come again; the
     // memory is emptied when it holds more (a long search on a large network).
     size_t remembered = 2000000;
+    // Set by the front end (from the progress callback: the engineer pressed
+    // 中止): the search ends as if its budget were spent, with the best
+    // design found so far.
+    const bool* stop = nullptr;
 };
 
 // Solves a batch of choices; results[i] for choices[i].  A front end may

@@ -65,6 +65,27 @@ TEST(DiameterSearch, EndsWhenEveryDesignItCanReachIsSolved) {
     EXPECT_LE(r.best_result.cost, r.rule_result.cost);
 }
 
+// 中止: the front end's flag, set from the progress callback, ends the
+// search with the best design found so far.
+TEST(DiameterSearch, StopsWhenTheFrontEndSaysSo) {
+    design_model m("two-loop.dat", test::read_file(k_two_loop), {{{1, 30.0f}}, {}});
+    bool stop = false;
+    search_options o;
+    o.seconds = 0;
+    o.max_evaluations = 100000;
+    o.stop = &stop;
+    long long asked = 0;
+    const search_result r =
+        search_diameters(m, serial_evaluator(m), o, [&](const search_progress& p) {
+            if (p.evaluations >= 300) stop = true;
+            ++asked;
+        });
+    EXPECT_GE(r.evaluations, 300);
+    EXPECT_LT(r.evaluations, 1000);
+    EXPECT_TRUE(r.best_result.feasible());
+    EXPECT_GT(asked, 0);
+}
+
 TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
     design_model m("two-loop.dat", test::read_file(k_two_loop), {{{1, 30.0f}}, {}});
     search_options o;
