@@ -17,6 +17,9 @@
 // one its checks refuse must be refused by the writer.
 // The same bytes are also read as an EPANET input file and imported: that
 // must end with a data document that writes and reads back, or a die_error.
+// When the file designs its diameters, a short cheapest-diameter search
+// runs on it and the data file of its design is written and run: that run
+// must complete too.
 // libFuzzer itself reports runs that take too long (-timeout) and memory
 // beyond its limits (-rss_limit_mb, -malloc_limit_mb).
 #include <cstddef>
@@ -35,6 +38,9 @@
 #include "export/epanet_export.h"
 #include "import/import_inp.h"
 #include "import/inp_to_network.h"
+#include "optimize/design_model.h"
+#include "optimize/diameter_search.h"
+#include "optimize/optimised_file.h"
 #include "output/run_prompts.h"
 
 namespace {
@@ -126,6 +132,29 @@ void fuzz_inp_import(std::string_view bytes) {
     }
 }
 
+// A search of a few designs, and a run of the file of the best one.
+void fuzz_optimise(const std::string& bytes) {
+    std::string out;
+    try {
+        design_model m("KGA.DAT", bytes, {});
+        search_options o;
+        o.seconds = 0;
+        o.max_evaluations = 40;
+        const search_result r = search_diameters(m, serial_evaluator(m), o, nullptr);
+        out = optimised_data_file(m, "KGA.DAT", bytes, r.best);
+    } catch (const die_error&) {
+        return;  // nothing to optimise, no design keeps the pressures, or a file it cannot write
+    }
+    fuzz_platform plat;
+    run_options opt;
+    opt.data_file = "OUT.DAT";
+    opt.data_bytes = out;
+    run_state st(plat, opt);
+    const run_outcome r = run_calc(st);
+    if (r.status != run_status::completed)
+        finding("the data file of the optimised design does not run", r.cause);
+}
+
 void check_document_round_trip(const std::string& bytes, const run_outcome& run) {
     data_document doc;
     try {
@@ -168,9 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool names_non_finite = opt.data_bytes->find("NaN") != std::string::npos ||
                                   opt.data_bytes->find("Inf") != std::string::npos;
     run_outcome r;
+    bool designed = false;
     {
         run_state st(plat, opt);
         r = run_calc(st);
+        designed = st.cond.diam_given == 0;
         if (st.in.is_open()) finding("the data file is still open after the run", r.cause);
     }
     if (r.status == run_status::declined)
@@ -188,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (f.text.empty()) finding("an empty EPANET file", "");
     }
     check_document_round_trip(*opt.data_bytes, r);
+    if (r.status == run_status::completed && designed) fuzz_optimise(*opt.data_bytes);
     return 0;
 }

@@ -54,6 +54,29 @@ TEST(OptimizeCli, RefusesWithACauseAndWritesNothing) {
     }
 }
 
+// With --svg the picture of OUT.DAT's run marks exactly the pipes the
+// summary lists as changed, and its legend says what the mark means.
+TEST(OptimizeCli, PictureMarksThePipesWhoseDiameterChanged) {
+    KANMO_SKIP_WITHOUT_POSIX_SHELL();
+    const cli_result r =
+        optimise("--min-head 1=30 --optimize-evaluations 2000 --svg net.svg", k_two_loop);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = test::read_file(r.dir + "/net.svg");
+    const std::string key = "口径を変えた管路: ";
+    const size_t at = r.err.find(key);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const int listed = std::stoi(r.err.substr(at + key.size()));
+    ASSERT_GT(listed, 0) << r.err;
+    size_t marked = 0;
+    for (size_t p = svg.find("data-changed=\"1\""); p != std::string::npos;
+         p = svg.find("data-changed=\"1\"", p + 1))
+        ++marked;
+    EXPECT_EQ(marked, static_cast<size_t>(listed)) << r.err;
+    EXPECT_NE(svg.find("最適化で口径を変えた管"), std::string::npos);
+    EXPECT_NE(svg.find("OUT.DAT"), std::string::npos);  // the picture is of the file written
+    EXPECT_TRUE(std::filesystem::exists(r.dir + "/OUT.DAT"));
+}
+
 TEST(OptimizeCli, UsageErrors) {
     KANMO_SKIP_WITHOUT_POSIX_SHELL();
     for (const char* args : {"--min-head 1", "--min-head x=3", "--min-head 1=-2", "--threads x"}) {

@@ -14,7 +14,11 @@
 #include <thread>
 
 #include "app/file_path.h"
+#include "app/run.h"
+#include "app/silent_platform.h"
+#include "cli_picture.h"
 #include "data/die_error.h"
+#include "data/run_state.h"
 #include "optimize/design_model.h"
 #include "optimize/diameter_search.h"
 #include "optimize/optimised_file.h"
@@ -67,7 +71,8 @@ bool cli_optimize::add_min_head(const std::string& v) {
     return true;
 }
 
-int cli_optimize::run(const std::string& data_file) const {
+int cli_optimize::run(const std::string& data_file, cli_picture* picture,
+                      const std::string& time) const {
     std::string bytes;
     if (!read_bytes(data_file, bytes)) {
         std::fprintf(stderr, "kanmo-cli: error: データファイル %s を読めません\n",
@@ -121,7 +126,23 @@ int cli_optimize::run(const std::string& data_file) const {
         }
         std::fprintf(stderr, "kanmo-cli: 口径を与えたデータファイルを %s に書きました\n",
                      out_path.c_str());
-        return 0;
+        if (picture == nullptr) return 0;
+
+        // The picture of OUT.DAT as a run of it draws it.
+        for (const changed_pipe& c : changed_pipes(model, r))
+            picture->changed.emplace_back(c.from, c.to);
+        silent_platform quiet(time);
+        run_options ro;
+        ro.data_file = out_path;
+        ro.data_bytes = text;
+        ro.observer = &picture->capture;
+        run_state st(quiet, ro);
+        const run_outcome ran = run_calc(st);
+        if (ran.status != run_status::completed) {
+            std::fprintf(stderr, "kanmo-cli: error: %s: %s\n", out_path.c_str(), ran.cause.c_str());
+            return 1;
+        }
+        return picture->write(st.cond.n_case);
     } catch (const die_error& e) {
         std::fprintf(stderr, "kanmo-cli: error: %s\n", e.cause().c_str());
         return 1;

@@ -9,6 +9,8 @@
 
 namespace kanmo {
 
+struct cli_picture;
+
 struct cli_optimize {
     std::string out_path;                         // OUT.DAT
     std::vector<std::pair<int, float>> min_head;  // --min-head CASE=METRES
@@ -20,8 +22,10 @@ struct cli_optimize {
 
     // Parses the value of --min-head; false when it is not CASE=METRES.
     bool add_min_head(const std::string& v);
-    // Runs the search on the data file; the exit status.
-    int run(const std::string& data_file) const;
+    // Runs the search on the data file; the exit status.  With `picture`,
+    // OUT.DAT is then run and its network picture drawn, the pipes whose
+    // diameter changed marked; `time` is the time of day the picture shows.
+    int run(const std::string& data_file, cli_picture* picture, const std::string& time) const;
 };
 
 }  // namespace kanmo

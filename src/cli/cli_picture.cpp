@@ -35,7 +35,9 @@ int cli_picture::write(int n_case) const {
                      want_case, n_case);
         return 64;
     }
-    const picture_svg svg = network_picture_svg(*m, coords_path.empty() ? nullptr : &coords);
+    picture_model marked = *m;
+    mark_changed_pipes(marked, changed);
+    const picture_svg svg = network_picture_svg(marked, coords_path.empty() ? nullptr : &coords);
     std::ofstream out(file_path(path), std::ios::binary | std::ios::trunc);
     out.write(svg.text.data(), static_cast<std::streamsize>(svg.text.size()));
     out.close();

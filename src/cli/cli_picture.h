@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/case_observer.h"
@@ -15,6 +16,8 @@ struct cli_picture {
     std::string coords_path;
     node_coordinates coords;
     picture_capture capture{0};
+    // Pipes (from, to) drawn as changed by the search for the cheapest diameters.
+    std::vector<std::pair<std::string, std::string>> changed;
 
     // Reads the coordinates file, if any; false (after saying why) when it
     // cannot be read or a line of it is wrong.

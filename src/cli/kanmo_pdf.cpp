@@ -41,17 +41,17 @@ int main(int argc, char** argv) {
             std::string text;
             for (bool more = true; more;) {
                 switch (kanmo::pdf_pages::get(pages, text)) {
-                case kanmo::pdf_pages::record::line:
-                    dev->line(text);
-                    break;
-                case kanmo::pdf_pages::record::page:
-                    dev->newpage();
-                    break;
-                case kanmo::pdf_pages::record::end:
-                    more = false;
-                    break;
-                case kanmo::pdf_pages::record::bad:
-                    throw kanmo::die_error(kanmo::cause_id::pdf_pages_damaged, {argv[1]});
+                    case kanmo::pdf_pages::record::line:
+                        dev->line(text);
+                        break;
+                    case kanmo::pdf_pages::record::page:
+                        dev->newpage();
+                        break;
+                    case kanmo::pdf_pages::record::end:
+                        more = false;
+                        break;
+                    case kanmo::pdf_pages::record::bad:
+                        throw kanmo::die_error(kanmo::cause_id::pdf_pages_damaged, {argv[1]});
                 }
             }
             dev->close();

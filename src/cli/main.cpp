@@ -66,7 +66,9 @@ void usage(std::FILE* f) {
         "                        diameters for the pipes the data file designs that\n"
         "                        keep every node's design pressure in every load\n"
         "                        case, and write OUT.DAT, the data file with those\n"
-        "                        diameters given (see docs/ja/optimize.md)\n"
+        "                        diameters given (see docs/ja/optimize.md); with\n"
+        "                        --svg FILE, also the picture of OUT.DAT's run\n"
+        "                        with the pipes whose diameter changed marked\n"
         "  --min-head CASE=METRES  design pressure (minimum effective head) of a\n"
         "                        load case (default 15 m normal, 0 m fire cases)\n"
         "  --exempt NODE         a node whose pressure is not checked\n"
@@ -319,13 +321,15 @@ int main(int argc, char** argv) {
         return k_exit_usage;
     }
     if (!optimize.out_path.empty()) {
-        if (svg_options || !epanet_path.empty() || !plat.pdf_path.empty()) {
+        if (!epanet_path.empty() || !plat.pdf_path.empty()) {
             std::fprintf(stderr,
-                         "kanmo-cli: --optimize makes no run: it takes no --svg, --epanet "
-                         "or --pdf (run OUT.DAT for them)\n");
+                         "kanmo-cli: --optimize makes no run: it takes no --epanet or --pdf "
+                         "(run OUT.DAT for them)\n");
             return k_exit_usage;
         }
-        return optimize.run(opt.data_file);
+        if (!picture.prepare()) return 1;
+        return optimize.run(opt.data_file, picture.path.empty() ? nullptr : &picture,
+                            plat.time_text());
     }
     if (!picture.prepare()) return 1;
 

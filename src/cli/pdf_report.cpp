@@ -99,12 +99,10 @@ public:
         }
     }
     void line(std::string_view text) override {
-        if (!pdf_pages::put_line(pages_, text))
-            throw die_error(cause_id::pdf_temp_write);
+        if (!pdf_pages::put_line(pages_, text)) throw die_error(cause_id::pdf_temp_write);
     }
     void newpage() override {
-        if (!pdf_pages::put_page(pages_))
-            throw die_error(cause_id::pdf_temp_write);
+        if (!pdf_pages::put_page(pages_)) throw die_error(cause_id::pdf_temp_write);
     }
     void close() override { finish(); }
 

@@ -2,7 +2,7 @@
 // mouse and the keyboard: a data file opened, a node moved and the file
 // saved; the example's network built from 新規作成 by clicks and typing; an
 // EPANET network imported and run; problems shown at their place; undo and
-// redo over many edits.  Each saved file is run by kanmo-cli.
+// redo over many edits; 最適化 of the example, its marks, undo and 中止.  Each saved file is run by kanmo-cli.
 //
 // usage: node editor.mjs --page out/web/kanmo.html --cli build/src/cli/kanmo-cli
 //                        --examples examples [--screenshot docs/web-editor.png]
@@ -490,6 +490,170 @@ const PIPES = [
   expectEqual(await docText(page), end, "Ctrl+Y over every edit: the document as edited");
   await page.close();
   console.log(`ok undo and redo over ${edits} edits`);
+}
+
+// ---- 最適化 ---------------------------------------------------------------------
+
+// 最適化 with a time (s, as typed) and a limit of designs (0: none); with
+// `stopAfter`, 中止 is pressed once the progress line shows that many
+// designs solved.  Waits for the end and returns the core's answer, or the
+// cause shown.
+async function optimizeFromEditor(page, { seconds, evaluations = 0, stopAfter = 0 }) {
+  await page.evaluate((n) => {
+    window.kanmoEditor.optimizeEvaluations = n;
+    delete document.body.dataset.optimize;
+  }, evaluations);
+  await type(page, "#ed-optimize-seconds", seconds);
+  await page.click("#ed-optimize");
+  if (stopAfter) {
+    await page.waitForFunction(
+      (n) => {
+        const m = /評価 ([\d,]+) 回/.exec(document.getElementById("ed-optimize-progress")?.textContent || "");
+        return m && Number(m[1].replace(/,/g, "")) >= n;
+      },
+      { timeout: 120000, polling: 50 },
+      stopAfter
+    );
+    expect(await page.$("#ed-busy"), "中止: the view is held while the search runs");
+    await page.click("#ed-optimize-stop");
+  }
+  await page.waitForFunction(() => ["done", "failed"].includes(document.body.dataset.optimize), { timeout: 120000 });
+  return page.evaluate(() =>
+    document.body.dataset.optimize === "done"
+      ? { optimized: window.kanmoEditor.optimized }
+      : { cause: document.getElementById("ed-message")?.textContent || "" }
+  );
+}
+// The pipes drawn as changed, once the view has caught up with the document.
+async function markedPipes(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  return page.evaluate(() =>
+    window.kanmoEditor.drawing.cy
+      .edges(".changed")
+      .map((e) => [e.source().data("name"), e.target().data("name")].sort().join("-"))
+      .sort()
+  );
+}
+const pipeDiams = (doc) => Object.fromEntries(doc.pipes.map((p) => [[p.a, p.b].sort().join("-"), p.diam]));
+
+{
+  // The same search by kanmo-cli, on one thread, as the page searches.
+  const LIMIT = 3000;
+  const cli = cliRun(example, ["--optimize", "OUT.DAT", "--optimize-evaluations", String(LIMIT), "--threads", "1"]);
+  expect(cli.status === 0, `kanmo-cli --optimize on the example (${cli.stderr})`);
+  const cliDesign = solved(path.join(cli.work, "OUT.DAT"));
+
+  const page = await openEditor();
+  await pickFile(page, "#ed-open", example);
+  await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 9);
+  await settled(page);
+  const before = await docText(page);
+  const depth = await page.evaluate(() => window.kanmoEditor.hist.past.length);
+  const r = await optimizeFromEditor(page, { seconds: "0", evaluations: LIMIT });
+  expect(!r.cause, `最適化 of the example (${r.cause || ""})`);
+  const o = r.optimized || { changed: [], summary: [] };
+  const after = await docOf(page);
+  expect(await page.evaluate(() => window.kanmoEditor.hist.past.length) === depth + 1, "最適化 is one step of undo");
+  expect(after.cond1.diam_given === 1, "the optimised document has its diameters given");
+  const diams = pipeDiams(after);
+  const changed = o.changed.map((c) => [c.from, c.to].sort().join("-")).sort();
+  expect(changed.length > 0 && o.changed.every((c) => diams[[c.from, c.to].sort().join("-")] === c.chosen && c.chosen !== c.rule),
+    `every changed pipe has its chosen diameter (${JSON.stringify(o.changed)})`);
+  expectEqual(await markedPipes(page), changed, "the drawing marks the changed pipes");
+  expect(await page.$eval("#ed-legend", (e) => e.textContent.includes("口径を変えた管")).catch(() => false), "the legend names the marked pipes");
+  const summary = await page.$eval("#ed-optimize-summary", (e) => e.textContent).catch(() => "");
+  const cost = (label) => Number((new RegExp(label + "\\s+([\\d,]+)").exec(summary) || [0, "0"])[1].replace(/,/g, ""));
+  expect(/最適口径/.test(summary) && cost("最適化した設計の工事費") > 0 && cost("最適化した設計の工事費") < cost("規則による設計の工事費"),
+    `the summary shows a cheaper design (${summary.split("\n").slice(0, 6).join(" / ")})`);
+  expect(summary.includes(`口径を変えた管路: ${changed.length} 本`), "the summary lists the changed pipes");
+  // The document saved runs to the design kanmo-cli finds.
+  const file = await save(page, "OPT.DAT");
+  const got = solved(file);
+  expect(got.status === 0, `the optimised document runs (${got.cause || ""})`);
+  expectEqual(got.pipes, cliDesign.pipes, "the page's design is kanmo-cli's, pipe by pipe");
+
+  // An edit of one changed pipe takes its mark away; undo brings the mark
+  // back, and undo of 最適化 the rule's document.
+  const [a, b] = o.changed[0] ? [o.changed[0].from, o.changed[0].to] : ["1", "2"];
+  await selectPipe(page, a, b);
+  await type(page, "#ed-pipe-len", 123);
+  expectEqual(await markedPipes(page), changed.filter((k) => k !== [a, b].sort().join("-")), "an edited pipe loses its mark");
+  await page.click("#ed-undo");
+  expectEqual(await markedPipes(page), changed, "undo of the edit: the mark again");
+  await page.click("#ed-undo");
+  expectEqual(await docText(page), before, "元に戻す: the designed document as it was");
+  expectEqual(await markedPipes(page), [], "元に戻す: no pipe marked");
+  expect(!(await page.$("#ed-legend")) && !(await page.$("#ed-optimize-summary")), "元に戻す: no legend and no summary");
+  await page.click("#ed-redo");
+  expectEqual(pipeDiams(await docOf(page)), diams, "やり直し: the optimised diameters");
+
+  // Causes, nothing changed: the optimised document has no pipe to design;
+  // a time of 0 without a limit of designs; 200 m in case 1, which no
+  // diameter reaches.
+  for (const [what, before, opts, cause] of [
+    ["a document with no designed pipe", null, { seconds: "5" }, /管路がありません/],
+    ["a time of 0", "undo", { seconds: "0" }, /0 秒/],
+    ["a design pressure no diameter reaches", "200 m", { seconds: "0", evaluations: 200 }, /ケース 1.*節点 \S+ で有効水頭 200/],
+  ]) {
+    if (before === "undo") await page.click("#ed-undo");
+    if (before === "200 m") await page.evaluate(() => window.kanmoEditor.change((d) => (d.design_pressure = [{ case: 1, head: 200 }])));
+    const text = await docText(page);
+    const steps = await page.evaluate(() => window.kanmoEditor.hist.past.length);
+    const c = await optimizeFromEditor(page, opts);
+    expect(c.cause && /^最適化できません: \S/.test(c.cause) && cause.test(c.cause), `${what}: the cause is shown (${c.cause})`);
+    expect((await docText(page)) === text && (await page.evaluate(() => window.kanmoEditor.hist.past.length)) === steps, `${what}: nothing changed`);
+  }
+  await page.close();
+  console.log("ok 最適化, its marks, undo, causes");
+}
+
+{
+  // The design pressures typed into the editor's table are the ones the
+  // search keeps: 10 m in the fire case gives kanmo-cli's design with
+  // --min-head 2=10.
+  const LIMIT = 3000;
+  const cli = cliRun(example, ["--optimize", "OUT.DAT", "--optimize-evaluations", String(LIMIT), "--threads", "1", "--min-head", "2=10"]);
+  expect(cli.status === 0, `kanmo-cli --optimize --min-head 2=10 on the example (${cli.stderr})`);
+  const cliDesign = solved(path.join(cli.work, "OUT.DAT"));
+  const page = await openEditor();
+  await pickFile(page, "#ed-open", example);
+  await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 9);
+  await settled(page);
+  await page.click("#ed-tab-tables");
+  const table = "section[data-table=design_pressure]";
+  await page.click(`${table} .row-add`);
+  await type(page, `${table} tbody tr:nth-child(1) td:nth-child(2) input`, 2);
+  await type(page, `${table} tbody tr:nth-child(1) td:nth-child(3) input`, 10);
+  expectEqual((await docOf(page)).design_pressure, [{ case: 2, head: 10 }], "設計水圧: the fire case's row typed in");
+  await page.click("#ed-tab-drawing");
+  const r = await optimizeFromEditor(page, { seconds: "0", evaluations: LIMIT });
+  expect(!r.cause, `最適化 with 10 m in the fire case (${r.cause || ""})`);
+  const fire = ((r.optimized && r.optimized.summary) || []).find((l) => /火災時/.test(l)) || "";
+  const heads = [...fire.matchAll(/([\d.]+) m/g)].map((m) => Number(m[1]));
+  expect(heads.length === 3 && heads[0] === 10 && heads[2] >= 10, `the summary: the fire case kept at 10 m (${fire.trim()})`);
+  expectEqual((await docOf(page)).design_pressure, [{ case: 2, head: 10 }], "the optimised document holds the design pressure it kept");
+  const got = solved(await save(page, "OPT10.DAT"));
+  expectEqual(got.pipes, cliDesign.pipes, "the page's design is kanmo-cli's with --min-head 2=10");
+  await page.close();
+  console.log("ok 設計水圧 in the editor, kept by 最適化");
+}
+
+{
+  // 中止 during a long search keeps the best design found so far.
+  const page = await openEditor();
+  await pickFile(page, "#ed-open", example);
+  await page.waitForFunction(() => window.kanmoEditor.doc.nodes.length === 9);
+  await settled(page);
+  const r = await optimizeFromEditor(page, { seconds: "600", stopAfter: 2000 });
+  expect(!r.cause && r.optimized && r.optimized.stopped, `中止: the search ends with its best design (${r.cause || ""})`);
+  const summary = await page.$eval("#ed-optimize-panel", (e) => e.textContent).catch(() => "");
+  expect(/中止/.test(summary) && /節減額\s+[1-9]/.test(summary), `中止: the summary of a cheaper design (${summary.slice(0, 200)})`);
+  const doc = await docOf(page);
+  expect(doc.cond1.diam_given === 1 && (await markedPipes(page)).length > 0, "中止: the design is applied and its changed pipes marked");
+  const got = solved(await save(page, "STOP.DAT"));
+  expect(got.status === 0, `中止: the design runs (${got.cause || ""})`);
+  await page.close();
+  console.log("ok 最適化 中止");
 }
 
 expectEqual(offsite, [], "the page asks the network for nothing");

@@ -92,6 +92,10 @@ struct solution_data {
     tbl<float> loop_dq{"loop_dq"};       // flow correction of the loop, m3/s
     tbl<float> node_qsum{"node_qsum"};   // in and out slot flows of the node before balancing
     float corr_count = 0;                // correction rounds of the case, over both solves
+    // Rounds left to whoever solves designs one after the other (the search
+    // for the cheapest diameters): when they run out, the design is taken as
+    // not converging.  Negative: no such bound (a run).
+    long long round_budget = -1;
 
     // ---- Pipe sizing (size_pipes; lp_dmax and lp_tname are network tables) -
     tbl2<float> lp_slope{"lp_slope"};  // lp_loss / lp_len of the provisional solve, m/m

@@ -84,6 +84,10 @@ editor_problem placed(const document_problem& p) {
         in("misc", row, col == 1 ? "unit" : "name");
     else if (s == sn::pressure_points)
         in("press", row, col == 1 ? "head" : "node");
+    else if (s == sn::design_pressure)
+        in("design_pressure", row, col == 1 ? "head" : "case");
+    else if (s == sn::pressure_exempt)
+        in("pressure_exempt", row, "node");
     else if (s == sn::nodes || s == sn::loops)
         in("pipes", -1, "");
     else
@@ -171,6 +175,23 @@ std::string document_to_json(const data_document& d) {
         press.push(std::move(row));
     }
     o.set("press", std::move(press));
+    // The design pressures of the cheapest-diameter search: the effective
+    // head kept per load case, and the nodes it does not check.
+    jv need = jv::array();
+    for (const auto& [case_no, head] : d.pressure.min_head) {
+        jv row = jv::object();
+        row.set("case", jv::of_int(case_no));
+        row.set("head", jv::of_float(head));
+        need.push(std::move(row));
+    }
+    o.set("design_pressure", std::move(need));
+    jv exempt = jv::array();
+    for (const std::string& name : d.pressure.exempt) {
+        jv row = jv::object();
+        row.set("node", jv::of_string(name));
+        exempt.push(std::move(row));
+    }
+    o.set("pressure_exempt", std::move(exempt));
     // The counts the file gives for the tables it leaves out (the population
     // table and the miscellaneous water when the flows are given).
     jv absent = jv::object();
@@ -301,6 +322,13 @@ editor_document document_from_json(std::string_view json) {
     for (const jv& r : json_list(o, "press"))
         d.pressure_points.push_back({json_string(r, "node"), json_float(r, "head")});
     c.n_press = static_cast<int32_t>(d.pressure_points.size());
+    // Both optional: a document without them keeps the defaults.
+    if (o.find("design_pressure"))
+        for (const jv& r : json_list(o, "design_pressure"))
+            d.pressure.min_head.emplace_back(json_int(r, "case"), json_float(r, "head"));
+    if (o.find("pressure_exempt"))
+        for (const jv& r : json_list(o, "pressure_exempt"))
+            d.pressure.exempt.push_back(json_string(r, "node"));
 
     editor_network n = read_editor_network(o);
     out.problems = std::move(n.problems);

@@ -127,5 +127,44 @@ TEST(DocumentJson, ProblemsOfTheFormatAreAtTheirCell) {
     EXPECT_EQ(e.problems[0].col, "name");
 }
 
+// The design pressures and the exempt nodes go through the editor's form
+// and back into the file's blocks; a document without them keeps the
+// defaults, and a design pressure of a case the file lacks is placed at its
+// cell.
+TEST(DocumentJson, DesignPressuresComeBackAndAreCheckedAtTheirCell) {
+    data_document doc = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    doc.pressure.min_head = {{2, 1.5f}, {1, 20.25f}};
+    doc.pressure.exempt = {"9", "1"};
+    const std::string text = document_to_json(doc);
+    const editor_document e = document_from_json(text);
+    ASSERT_TRUE(e.problems.empty()) << e.problems[0].text;
+    EXPECT_EQ(e.doc.pressure.min_head, doc.pressure.min_head);
+    EXPECT_EQ(e.doc.pressure.exempt, doc.pressure.exempt);
+    const data_document again =
+        read_document("KGA.DAT", write_document(e.doc, document_encoding::cp932));
+    EXPECT_EQ(again.pressure.min_head, doc.pressure.min_head);
+    EXPECT_EQ(again.pressure.exempt, doc.pressure.exempt);
+
+    json_value j = parse_json(text);
+    for (const std::string key : {"design_pressure", "pressure_exempt"}) {
+        const auto at = std::find(j.keys.begin(), j.keys.end(), key);
+        ASSERT_NE(at, j.keys.end()) << key;
+        j.items.erase(j.items.begin() + (at - j.keys.begin()));
+        j.keys.erase(at);
+    }
+    const editor_document none = document_from_json(write_json(j));
+    EXPECT_TRUE(none.problems.empty());
+    EXPECT_TRUE(none.doc.pressure.min_head.empty() && none.doc.pressure.exempt.empty());
+
+    j = parse_json(text);
+    member(member(j, "design_pressure").items[0], "case").num = 3;
+    member(member(j, "design_pressure").items[0], "case").text.clear();
+    const editor_document bad = document_from_json(write_json(j));
+    ASSERT_EQ(bad.problems.size(), 1u);
+    EXPECT_EQ(bad.problems[0].table, "design_pressure");
+    EXPECT_EQ(bad.problems[0].row, 0);
+    EXPECT_EQ(bad.problems[0].col, "case");
+}
+
 }  // namespace
 }  // namespace kanmo

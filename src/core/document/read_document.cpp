@@ -3,34 +3,13 @@
 #include <optional>
 
 #include "app/input_stages.h"
-#include "app/platform.h"
+#include "app/silent_platform.h"
 #include "data/run_state.h"
 #include "network/network_common.h"
 
 namespace kanmo {
 
 namespace {
-
-class discarded_report final : public report_device {
-public:
-    void line(std::string_view) override {}
-    void newpage() override {}
-    void close() override {}
-};
-
-// A platform that shows nothing and answers every question はい.
-class silent_platform final : public platform {
-public:
-    void log_line_added(const progress_log&, std::string_view) override {}
-    std::optional<int> msg_show(const std::string&, int, const std::string&) override { return 6; }
-    std::string time_text() override { return "00:00:00"; }
-    std::unique_ptr<report_device> open_report_file(const std::string&) override {
-        return std::make_unique<discarded_report>();
-    }
-    std::unique_ptr<report_device> open_printer(const std::string&, float) override {
-        return std::make_unique<discarded_report>();
-    }
-};
 
 std::vector<loop_walk> loop_walks_of(const run_state& st) {
     std::vector<loop_walk> walks(1);

@@ -123,6 +123,14 @@ std::string device_symbol(int kind, vec p, vec dir) {
            " Z\"/>";
 }
 
+// The band under a pipe whose diameter the search changed; drawn with its
+// own colours so that pictures without such pipes keep their style sheet.
+std::string changed_band(vec a, vec b, double pipe_w) {
+    return "<line class=\"pipe-changed\" x1=\"" + n1(a.x) + "\" y1=\"" + n1(a.y) + "\" x2=\"" +
+           n1(b.x) + "\" y2=\"" + n1(b.y) + "\" stroke=\"#e91e63\" stroke-opacity=\"0.4\" " +
+           "stroke-linecap=\"round\" stroke-width=\"" + n1(pipe_w + 7) + "\"/>";
+}
+
 void legend(std::string& o, const picture_model& m) {
     double y = 52;
     const double x = 930;
@@ -176,6 +184,14 @@ void legend(std::string& o, const picture_model& m) {
     o += "<line class=\"pipe-line unwalked\" x1=\"" + n1(x) + "\" y1=\"" + n1(y) + "\" x2=\"" +
          n1(x + 60) + "\" y2=\"" + n1(y) + "\"/>" +
          text_el({x + 68, y}, 10, "管網にない区間", " class=\"legend-text\"") + "\n";
+    if (std::any_of(m.pipes.begin(), m.pipes.end(),
+                    [](const picture_pipe& p) { return p.changed; })) {
+        y += 17;
+        o += changed_band({x, y}, {x + 60, y}, 4) + "<line class=\"pipe-line\" x1=\"" + n1(x) +
+             "\" y1=\"" + n1(y) + "\" x2=\"" + n1(x + 60) + "\" y2=\"" + n1(y) +
+             "\" stroke-width=\"4\"/>" +
+             text_el({x + 68, y}, 10, "最適化で口径を変えた管", " class=\"legend-text\"") + "\n";
+    }
     y += 30;
 
     heading("記号");
@@ -429,7 +445,9 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         if (p.walked)
             pipes_svg += " data-diam=\"" + diam_text(p.diam) + "\" data-flow=\"" + q +
                          "\" data-dir=\"" + (moving ? (p.flow > 0 ? "1" : "-1") : "0") + "\"";
+        if (p.changed) pipes_svg += " data-changed=\"1\"";
         pipes_svg += " data-row=\"" + xml_text(p.row) + "\">";
+        if (p.changed) pipes_svg += changed_band(a, b, pw);
         pipes_svg += "<line class=\"pipe-line" + std::string(p.walked ? "" : " unwalked") +
                      "\" x1=\"" + n1(a.x) + "\" y1=\"" + n1(a.y) + "\" x2=\"" + n1(b.x) +
                      "\" y2=\"" + n1(b.y) + "\"" +
@@ -491,6 +509,17 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
     o += "</svg>\n";
     out.text = std::move(o);
     return out;
+}
+
+void mark_changed_pipes(picture_model& m,
+                        const std::vector<std::pair<std::string, std::string>>& ends) {
+    auto is = [&](int row, const std::string& name) {
+        return row >= 1 && static_cast<size_t>(row) < m.nodes.size() &&
+               m.nodes[static_cast<size_t>(row)].name == name;
+    };
+    for (picture_pipe& p : m.pipes)
+        for (const auto& [a, b] : ends)
+            if ((is(p.from, a) && is(p.to, b)) || (is(p.from, b) && is(p.to, a))) p.changed = true;
 }
 
 std::string network_picture_svg(const picture_capture& capture, int n,

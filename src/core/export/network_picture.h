@@ -33,6 +33,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/case_observer.h"
@@ -63,8 +64,9 @@ struct picture_pipe {
     std::string row;      // its row of the pipe data table
     // The booster pump (+1) or reducing valve (-1) the pipe leads into, 0 = none.
     int device = 0;
-    int device_node = 0;  // node row of the point
-    float device_dh = 0;  // head change, m, as the route table prints it (valve < 0)
+    int device_node = 0;   // node row of the point
+    float device_dh = 0;   // head change, m, as the route table prints it (valve < 0)
+    bool changed = false;  // a pipe whose diameter the search for the cheapest ones changed
 };
 
 // A loop or open path, in loop order.
@@ -135,6 +137,12 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
 // hold the case.  The one call a front end needs after a run.
 std::string network_picture_svg(const picture_capture& capture, int n,
                                 const node_coordinates* coords = nullptr);
+
+// Marks the sections between the named nodes (either way round) as pipes
+// whose diameter the search for the cheapest diameters changed: the picture
+// draws them with a band under the line and a line of the legend.
+void mark_changed_pipes(picture_model& m,
+                        const std::vector<std::pair<std::string, std::string>>& ends);
 
 // The effective-head band of the picture for a value as the node data table
 // prints it: 0 below 15 m, 1 from 15 to 20, 2 to 30, 3 to 40, 4 to 50, 5 from 50.

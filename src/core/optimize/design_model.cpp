@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/input_stages.h"
-#include "app/platform.h"
 #include "app/run.h"
+#include "app/silent_platform.h"
 #include "app/stages.h"
 #include "data/run_state.h"
 #include "output/fmt.h"
@@ -22,26 +22,14 @@ namespace {
 // less than this (the cost table's own test).
 constexpr double k_same_mm = 0.001;
 
-class null_device : public report_device {
-public:
-    void line(std::string_view) override {}
-    void newpage() override {}
-    void close() override {}
-};
-
-// Keeps nothing and answers はい: the model's runs are never seen.
-class quiet_platform : public platform {
-public:
-    void log_line_added(const progress_log&, std::string_view) override {}
-    std::optional<int> msg_show(const std::string&, int, const std::string&) override { return 6; }
-    std::string time_text() override { return "00:00:00"; }
-    std::unique_ptr<report_device> open_report_file(const std::string&) override {
-        return std::make_unique<null_device>();
-    }
-    std::unique_ptr<report_device> open_printer(const std::string&, float) override {
-        return std::make_unique<null_device>();
-    }
-};
+// Correction rounds one design may take over all its cases, against the
+// rounds of the rule's design (or of the largest diameters, whichever took
+// more): ten times as many and 5,000 more.  A design whose pipes are so
+// small that its loops balance only slowly is far from the cheapest design
+// that keeps the pressures, and waiting for it (seconds on a large network)
+// would only take time from the search; it counts as not converging.
+constexpr long long k_round_factor = 10;
+constexpr long long k_round_floor = 5000;
 
 // The input stages and the assembly of an ordinary run.
 void read_and_assemble(run_state& st) {
@@ -79,7 +67,7 @@ std::string pipe_text(const designed_pipe& p) {
 
 design_model::design_model(const std::string& name, const std::string& bytes,
                            const design_pressure& over)
-    : plat_(std::make_unique<quiet_platform>()) {
+    : plat_(std::make_unique<silent_platform>()) {
     run_options o;
     o.data_file = name;
     o.data_bytes = bytes;
@@ -194,6 +182,13 @@ design_model::design_model(const std::string& name, const std::string& bytes,
         if (auto src = node_data_source_of(st, k))
             checked_.push_back({k, src->L, src->j, src->supply});
     }
+
+    long long rounds = 0;
+    for (const std::vector<int>& c : {rule_choice_, largest_choice()}) {
+        evaluate(c);
+        rounds = std::max(rounds, static_cast<long long>(st.corr_count));
+    }
+    round_bound_ = k_round_factor * rounds + k_round_floor;
 }
 
 design_model::~design_model() = default;
@@ -248,6 +243,7 @@ design_result design_model::evaluate(const std::vector<int>& choice) {
     // What a run of the data file with these diameters given starts from.
     st.pchg_dh_closed = 0;
     st.corr_count = 0;
+    st.round_budget = round_bound_;
 
     design_result r;
     try {

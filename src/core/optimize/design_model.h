@@ -114,6 +114,7 @@ private:
         bool supply;
     };
     std::vector<checked_node> checked_;
+    long long round_bound_ = -1;  // correction rounds a design may take; -1 none
 };
 
 }  // namespace kanmo

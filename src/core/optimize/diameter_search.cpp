@@ -64,6 +64,7 @@ public:
         : eval_(eval), opt_(opt), progress_(progress), start_(clock::now()) {}
 
     bool spent() const {
+        if (opt_.stop != nullptr && *opt_.stop) return true;
         if (opt_.max_evaluations > 0 && evaluations_ >= opt_.max_evaluations) return true;
         return opt_.seconds > 0 && elapsed() >= opt_.seconds;
     }
@@ -72,6 +73,9 @@ public:
 
     // Scores of the choices; those not solved before are solved in one batch.
     std::vector<score> solve(const std::vector<choice>& cs) {
+        // Emptied before the batch is looked up, so that every design of
+        // the batch is either remembered or solved now.
+        if (seen_.size() > opt_.remembered) seen_.clear();
         std::vector<choice> fresh;
         std::unordered_map<std::string, size_t> in_batch;
         for (const choice& c : cs) {
@@ -84,7 +88,6 @@ public:
             std::vector<design_result> rs(fresh.size());
             eval_(fresh, rs);
             evaluations_ += static_cast<long long>(fresh.size());
-            if (seen_.size() > k_max_seen) seen_.clear();
             for (size_t i = 0; i < fresh.size(); ++i) {
                 seen_[key_of(fresh[i])] = score_of(rs[i]);
                 consider(fresh[i], rs[i]);
@@ -109,7 +112,6 @@ public:
 
 private:
     using clock = std::chrono::steady_clock;
-    static constexpr size_t k_max_seen = 2000000;
 
     void consider(const choice& c, const design_result& r) {
         if (best_.empty() || better(score_of(r), score_of(best_result_))) {
@@ -372,6 +374,10 @@ private:
     std::vector<score> sc_;
 };
 
+// Rounds (evolution, then local search) in a row without a design not
+// solved before, after which the search ends.
+constexpr int k_idle_rounds = 5;
+
 std::string head_text(float m) {
     return num_text(std::round(m * 100) / 100) + " m";
 }
@@ -402,12 +408,17 @@ search_result search_diameters(design_model& model, const batch_evaluator& eval,
 
     evolution ev(model, s, rnd);
     ev.seed({out.rule, largest}, nullptr);
-    while (!s.spent()) {
+    // A network with few designed pipes has few designs, and the search may
+    // have solved every one it can reach long before the budget is spent:
+    // it ends when rounds in a row bring no design it has not solved.
+    for (int idle = 0; !s.spent() && idle < k_idle_rounds;) {
+        const long long before = s.evaluations();
         ev.run();
         iterated_local_search(model, s, rnd);
         // A fresh population that keeps the best design.
         const choice best = s.best();
         ev.seed({best}, nullptr);
+        idle = s.evaluations() == before ? idle + 1 : 0;
     }
 
     out.best = s.best();

@@ -24,6 +24,13 @@ struct search_options {
     uint64_t seed = 1;
     double seconds = 60;            // time budget
     long long max_evaluations = 0;  // 0: no limit but the time
+    // Designs whose solve is kept to be looked up when they come again; the
+    // memory is emptied when it holds more (a long search on a large network).
+    size_t remembered = 2000000;
+    // Set by the front end (from the progress callback: the engineer pressed
+    // 中止): the search ends as if its budget were spent, with the best
+    // design found so far.
+    const bool* stop = nullptr;
 };
 
 // Solves a batch of choices; results[i] for choices[i].  A front end may
@@ -54,7 +61,8 @@ struct search_result {
 // that does not; then the lower cost, or the smaller shortfall.
 bool better_design(const design_result& a, const design_result& b);
 
-// Searches until the budget is spent.  A budget of nothing throws die_error;
+// Searches until the budget is spent, or until the designs it can reach
+// are all solved (a network with few designed pipes).  A budget of nothing throws die_error;
 // so does a search that found no design keeping the pressures (the cause
 // names the node, the case and the best head reached).  `progress` is
 // called after every batch.

@@ -13,12 +13,14 @@ namespace {
 
 const std::string k_two_loop = KANMO_FIXTURES "/optimize/two-loop.dat";
 
-search_result small_search(const design_pressure& p, uint64_t seed, long long evaluations) {
+search_result small_search(const design_pressure& p, uint64_t seed, long long evaluations,
+                           size_t remembered = 2000000) {
     design_model m("two-loop.dat", test::read_file(k_two_loop), p);
     search_options o;
     o.seed = seed;
     o.seconds = 0;
     o.max_evaluations = evaluations;
+    o.remembered = remembered;
     return search_diameters(m, serial_evaluator(m), o, nullptr);
 }
 
@@ -35,6 +37,53 @@ TEST(DiameterSearch, KeepsThePressuresCheaperThanTheRuleAndRepeatsForASeed) {
     EXPECT_EQ(a.best, b.best);
     EXPECT_EQ(a.evaluations, b.evaluations);
     EXPECT_EQ(a.best_result.cost, b.best_result.cost);
+}
+
+// A long search empties its memory of solved designs now and then; a batch
+// that holds designs solved before the memory was emptied must be solved
+// again, not looked up.
+TEST(DiameterSearch, GoesOnWhenItsMemoryOfSolvedDesignsIsEmptied) {
+    const design_pressure p{{{1, 30.0f}}, {}};
+    const search_result forgetful = small_search(p, 7, 1500, 50);
+    ASSERT_TRUE(forgetful.best_result.feasible());
+    EXPECT_LE(forgetful.best_result.cost, small_search(p, 7, 1500).best_result.cost * 1.25f);
+}
+
+// Two designed pipes of fourteen diameters: 196 designs.  A budget
+// of far more evaluations must not keep the search going round the designs
+// it has solved.
+TEST(DiameterSearch, EndsWhenEveryDesignItCanReachIsSolved) {
+    const std::string file = KANMO_FIXTURES "/optimize/two-designed-pipes.dat";
+    design_model m("two-designed-pipes.dat", test::read_file(file), {});
+    ASSERT_EQ(m.pipes().size(), 2u);
+    search_options o;
+    o.seconds = 0;
+    o.max_evaluations = 100000;
+    const search_result r = search_diameters(m, serial_evaluator(m), o, nullptr);
+    EXPECT_LE(r.evaluations, 196);
+    EXPECT_TRUE(r.best_result.feasible());
+    EXPECT_LE(r.best_result.cost, r.rule_result.cost);
+}
+
+// 中止: the front end's flag, set from the progress callback, ends the
+// search with the best design found so far.
+TEST(DiameterSearch, StopsWhenTheFrontEndSaysSo) {
+    design_model m("two-loop.dat", test::read_file(k_two_loop), {{{1, 30.0f}}, {}});
+    bool stop = false;
+    search_options o;
+    o.seconds = 0;
+    o.max_evaluations = 100000;
+    o.stop = &stop;
+    long long asked = 0;
+    const search_result r =
+        search_diameters(m, serial_evaluator(m), o, [&](const search_progress& p) {
+            if (p.evaluations >= 300) stop = true;
+            ++asked;
+        });
+    EXPECT_GE(r.evaluations, 300);
+    EXPECT_LT(r.evaluations, 1000);
+    EXPECT_TRUE(r.best_result.feasible());
+    EXPECT_GT(asked, 0);
 }
 
 TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {

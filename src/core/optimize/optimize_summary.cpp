@@ -24,6 +24,18 @@ std::string low_text(const design_result& r, int case_no) {
 
 }  // namespace
 
+std::vector<changed_pipe> changed_pipes(const design_model& m, const search_result& r) {
+    std::vector<changed_pipe> out;
+    for (size_t p = 0; p < m.pipes().size(); ++p) {
+        if (r.rule[p] == r.best[p]) continue;
+        const designed_pipe& d = m.pipes()[p];
+        out.push_back({d.from, d.to, d.length,
+                       m.diameter_mm(d.rows[static_cast<size_t>(r.rule[p])]),
+                       m.diameter_mm(d.rows[static_cast<size_t>(r.best[p])])});
+    }
+    return out;
+}
+
 std::string progress_line(const design_model& m, const search_progress& p) {
     std::string s = "最適化: 評価 " + fmt_pattern("###,###,##0", p.evaluations) + " 回  " +
                     fmt_pattern("####0", static_cast<double>(std::floor(p.seconds))) + " 秒";
@@ -67,22 +79,15 @@ std::vector<std::string> optimize_summary(const design_model& m, const search_re
                       fmt_right("###0.#0", m.need(c)) + " m   " +
                       pad_text(22, low_text(r.rule_result, c)) + "  " + low_text(r.best_result, c));
     out.push_back("");
-    int changed = 0;
-    for (size_t p = 0; p < m.pipes().size(); ++p)
-        if (r.rule[p] != r.best[p]) ++changed;
-    out.push_back("  口径を変えた管路: " + std::to_string(changed) + " 本（設計する管路 " +
+    const std::vector<changed_pipe> changed = changed_pipes(m, r);
+    out.push_back("  口径を変えた管路: " + std::to_string(changed.size()) + " 本（設計する管路 " +
                   std::to_string(m.pipes().size()) + " 本のうち）");
-    if (changed > 0)
+    if (!changed.empty())
         out.push_back("    管路                      延長 (m)   規則 (mm)   最適 (mm)");
-    for (size_t p = 0; p < m.pipes().size(); ++p) {
-        if (r.rule[p] == r.best[p]) continue;
-        const designed_pipe& d = m.pipes()[p];
-        out.push_back("    " + pad_text(24, d.from + " → " + d.to) +
-                      fmt_right("###,##0", static_cast<double>(d.length)) + "   " +
-                      fmt_right("#####0.0", m.diameter_mm(d.rows[static_cast<size_t>(r.rule[p])])) +
-                      "   " +
-                      fmt_right("#####0.0", m.diameter_mm(d.rows[static_cast<size_t>(r.best[p])])));
-    }
+    for (const changed_pipe& c : changed)
+        out.push_back("    " + pad_text(24, c.from + " → " + c.to) +
+                      fmt_right("###,##0", static_cast<double>(c.length)) + "   " +
+                      fmt_right("#####0.0", c.rule_mm) + "   " + fmt_right("#####0.0", c.best_mm));
     return out;
 }
 

@@ -12,6 +12,16 @@
 
 namespace kanmo {
 
+// A designed pipe whose diameter the optimised design changed from the rule's.
+struct changed_pipe {
+    std::string from, to;  // upstream node and successor, as the node table has it
+    float length = 0;      // m
+    float rule_mm = 0;     // the rule's diameter and the optimised one, mm
+    float best_mm = 0;
+};
+
+std::vector<changed_pipe> changed_pipes(const design_model& m, const search_result& r);
+
 std::string progress_line(const design_model& m, const search_progress& p);
 
 std::vector<std::string> optimize_summary(const design_model& m, const search_result& r);

@@ -142,9 +142,9 @@ void loss_pass(run_state& st, const solve_plan& plan) {
         else
             err = std::fabs(lp.cum_h[lp.np]);
         if (st.cond.show_progress != 0)
-            mesout_line(st, "修正回数  = " + num_text(st.corr_count) + "  管網番号 = " +
-                                num_text(st.loop_no(L)) + "  計算精度  (Σh) = ｜" +
-                                num_text(st.loop_err(L)) + "｜");
+            mesout_line(st, "修正回数  = " + num_text(st.corr_count) +
+                                "  管網番号 = " + num_text(st.loop_no(L)) +
+                                "  計算精度  (Σh) = ｜" + num_text(st.loop_err(L)) + "｜");
     }
 }
 
@@ -164,9 +164,9 @@ void correction_pass(run_state& st, const solve_plan& plan) {
         float& shq = plan.shq[L - 1];
         shq = lp.cum_hq[np];
         if (shq == 0) shq = 1e-15f;
-        plan.dq[L - 1] = f32(-static_cast<double>(lp.cum_h[np]) /
-                                 (1.85 * static_cast<double>(shq)) / 1000,
-                             "flow correction");
+        plan.dq[L - 1] =
+            f32(-static_cast<double>(lp.cum_h[np]) / (1.85 * static_cast<double>(shq)) / 1000,
+                "flow correction");
     }
 }
 
@@ -216,7 +216,7 @@ void balance_loops(run_state& st) {
         float mark = best;  // the smallest sum when the current window began
         long long stalled = 0;
         while (st.loop_err(L0) > st.cond.conv_tol) {
-            if (rounds == k_max_rounds || stalled == k_stall_rounds) {
+            if (rounds == k_max_rounds || stalled == k_stall_rounds || st.round_budget == 0) {
                 mesout_warn(st, "   警告   ********** 管網番号 " + num_text(st.loop_no(L0)) +
                                     " が収束しません  計算精度  (Σh) = ｜" +
                                     num_text(st.loop_err(L0)) + "｜ **********");
@@ -224,6 +224,7 @@ void balance_loops(run_state& st) {
                                 {num_text(st.loop_no(L0)), num_text(st.loop_err(L0))});
             }
             ++rounds;
+            if (st.round_budget > 0) --st.round_budget;
             st.corr_count = st.corr_count + 1;
             loss_pass(st, plan);
             correction_pass(st, plan);

@@ -536,6 +536,7 @@
   });
 
   async function startRun() {
+    if (running || editorBusy) return;
     await ready;
     running = true;
     document.body.classList.add("running");
@@ -587,8 +588,11 @@
   // ---- the two views: the run window and データ作成 ---------------------------------
 
   const editorRoot = $("editor");
+  // The editor's search (最適化) holds the module until it ends: no run and
+  // no other view meanwhile.
+  let editorBusy = false;
   function showView(editor) {
-    if (running) return;
+    if (running || editorBusy) return;
     closeMenus();
     $("body").hidden = editor;
     editorRoot.hidden = !editor;
@@ -603,8 +607,11 @@
   // being edited, as a data file of its written bytes, in the run window.
   window.kanmoPage = {
     ready: ready.then(() => kanmo),
+    hold(busy) {
+      editorBusy = busy;
+    },
     runBytes(name, bytes) {
-      if (running) return;
+      if (running || editorBusy) return;
       dataFile = new File([bytes], name);
       label1.textContent = "実行状況        " + name;
       showView(false);

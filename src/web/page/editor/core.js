@@ -1,6 +1,7 @@
 // The editor's calls into the calculation core (the WebAssembly module of
 // the page): a data file's bytes to the document, the document checked, the
-// document written as a data file, an EPANET file imported.  Every call
+// document written as a data file, an EPANET file imported, the document's
+// cheapest diameters searched.  Every call
 // hands JSON text or bytes over and takes JSON text or bytes back; a call
 // that fails gives the cause in the user's words.
 
@@ -42,6 +43,40 @@ export class core {
   write(doc, encoding) {
     const r = call(this.m, "kanmo_doc_write", utf8(JSON.stringify(doc)), encoding === "utf-8" ? 1 : 0);
     return r.ok ? { bytes: r.bytes } : { cause: r.text };
+  }
+  // 最適化: the cheapest standard diameters of the document's designed pipes,
+  // searched for at most `seconds` (and `evaluations` designs, when not 0).
+  // `step(line)` is called with the progress line now and then while the
+  // page catches up; it answers true to stop the search (the best design so
+  // far is kept).  → {document, summary, changed, rule_cost, cost, stopped}
+  // or {cause}.  No other call may be made until it has ended.
+  async optimize(doc, name, seconds, evaluations, step) {
+    const m = this.m;
+    if (typeof m._kanmo_doc_optimize !== "function") return { cause: "この機能はまだ使えません" };
+    const bytes = utf8(JSON.stringify(doc));
+    const ptr = m._malloc(Math.max(1, bytes.length));
+    m.HEAPU8.set(bytes, ptr);
+    m.optimizeStep = async (line) => {
+      const stop = step(line);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      return stop || step(null) ? 1 : 0;
+    };
+    let status;
+    try {
+      status = await m.ccall(
+        "kanmo_doc_optimize",
+        "number",
+        ["number", "number", "number", "number", "string"],
+        [ptr, bytes.length, seconds, evaluations || 0, name],
+        { async: true }
+      );
+    } finally {
+      m._free(ptr);
+      m.optimizeStep = null;
+    }
+    const at = m._kanmo_doc_result();
+    const text = new TextDecoder().decode(m.HEAPU8.slice(at, at + m._kanmo_doc_result_len()));
+    return status === 0 ? JSON.parse(text) : { cause: text };
   }
   // An EPANET input file's text → the document and what it left out.
   importInp(bytes) {

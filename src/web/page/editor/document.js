@@ -11,6 +11,7 @@
 //   pipe_types: [{name, dmin, dmax}],
 //   diameters: [{diam, prices: [no type, type 1, …], lo, hi}],
 //   misc: [{name, unit}], press: [{node, head}],
+//   design_pressure: [{case, head}], pressure_exempt: [{node}],
 //   nodes: [{name, x, y, pop_now, pop_future, hydrant, gh, fire_case,
 //            flows: [per case], misc: [per category]}]   (the supply first)
 //   pipes: [{a, b, diam, len, type}],
@@ -80,6 +81,8 @@ export function newDocument() {
     diameters: EXAMPLE_DIAMETERS.map((d) => ({ ...d, prices: [...d.prices] })),
     misc: [],
     press: [],
+    design_pressure: [],
+    pressure_exempt: [],
     nodes: [],
     pipes: [],
     tables: null,

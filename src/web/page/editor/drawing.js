@@ -49,6 +49,7 @@ const STYLE = [
       "text-background-opacity": 0.7,
     },
   },
+  { selector: "edge.changed", style: { width: 7, "line-color": "#e07800" } },
   { selector: "node.loop", style: { shape: "ellipse", width: 1, height: 1, "background-opacity": 0, label: "data(label)", "font-size": 16, color: "#1d4f86", "text-valign": "center", events: "no" } },
   { selector: "node.ghost", style: { width: 1, height: 1, "background-opacity": 0, events: "no" } },
   { selector: "edge.ghost", style: { width: 2, "line-style": "dashed", "line-color": "#0a64d8", events: "no" } },
@@ -162,7 +163,9 @@ export class drawing {
   }
 
   // Draws the document: every element anew (the view keeps its pan and zoom).
-  show(doc, selection, problems, tables) {
+  // `changed`: the pipes (by pairKey) drawn as the ones whose diameter 最適化
+  // changed.
+  show(doc, selection, problems, tables, changed) {
     const cy = this.cy;
     const bad = problemPlaces(problems);
     const typeNames = doc.pipe_types.map((t) => t.name);
@@ -187,6 +190,7 @@ export class drawing {
       const target = ids.get(p.b);
       if (!source || !target) return;
       const classes = ["pipe"];
+      if (changed && changed.has(pairKey(p.a, p.b))) classes.push("changed");
       if (bad.pipes.has(pairKey(p.a, p.b))) classes.push("problem");
       els.push({
         group: "edges",

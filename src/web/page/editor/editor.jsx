@@ -1,6 +1,6 @@
 // データ作成: the view of the page in which a network is drawn and its tables
-// filled in, checked by the core after every change, saved as a data file
-// or run in the run window.
+// filled in, checked by the core after every change, saved as a data file,
+// run in the run window, or given its cheapest diameters (最適化).
 import { render } from "preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { core } from "./core.js";
@@ -23,6 +23,13 @@ class editor_state {
     this.encoding = "cp932";
     this.leftOut = null; // the EPANET import's list of what it left out
     this.message = "";
+    // 最適化: the time it may take (s, as typed), a limit of designs for the
+    // page's tests (0: none), the search running ({line, stop}) and the
+    // document it made with its summary and changed pipes.
+    this.optimizeSeconds = "60";
+    this.optimizeEvaluations = 0;
+    this.optimizing = null;
+    this.optimized = null;
     this.core = null;
     this.refresh = () => {};
   }
@@ -41,6 +48,7 @@ class editor_state {
   // One change of the document: `edit` works on a copy, which becomes the
   // current document (one step of undo).
   change(edit, resized) {
+    if (this.optimizing) return;
     const d = cloneDocument(this.doc);
     edit(d);
     if (resized === "cases" || resized === "misc") resizeNodeLists(d);
@@ -57,14 +65,35 @@ class editor_state {
     this.refresh();
   }
   undo() {
-    if (this.hist.undo()) this.after();
+    if (!this.optimizing && this.hist.undo()) this.after();
   }
   redo() {
-    if (this.hist.redo()) this.after();
+    if (!this.optimizing && this.hist.redo()) this.after();
+  }
+  // The search's document while it is the current one or an earlier step of
+  // undo (not once undone past it).
+  optimizedLive() {
+    const o = this.optimized;
+    return !!o && (this.hist.current === o.doc || this.hist.past.includes(o.doc));
+  }
+  // The pipes (by their ends) whose diameter the search changed and that are
+  // still as it left them.
+  changedPipes() {
+    const marked = new Set();
+    if (!this.optimizedLive()) return marked;
+    const o = this.optimized;
+    for (const c of o.changed) {
+      const k = pairKey(c.from, c.to);
+      const was = o.doc.pipes.find((p) => pairKey(p.a, p.b) === k);
+      const now = this.doc.pipes.find((p) => pairKey(p.a, p.b) === k);
+      if (was && now && JSON.stringify(was) === JSON.stringify(now)) marked.add(k);
+    }
+    return marked;
   }
   load(doc, fileName) {
     placeNodes(doc);
     this.hist.reset(doc);
+    this.optimized = null;
     this.selection = null;
     if (fileName) this.fileName = fileName;
     this.fitNext = true;
@@ -119,6 +148,8 @@ const TABLE_NAMES = {
   diameters: "標準口径・単価",
   misc: "雑給水の種別",
   press: "加減圧点",
+  design_pressure: "設計水圧",
+  pressure_exempt: "設計水圧対象外",
   title: "表題",
   nodes: "節点",
   pipes: "管路",
@@ -190,7 +221,7 @@ function Drawing({ st }) {
   useEffect(() => {
     if (!st.drawing) return;
     st.drawing.setMode(st.mode);
-    st.drawing.show(st.doc, st.selection, st.check.problems, st.check.tables);
+    st.drawing.show(st.doc, st.selection, st.check.problems, st.check.tables, st.changedPipes());
     if (st.fitNext) {
       st.drawing.fit();
       st.fitNext = false;
@@ -199,9 +230,19 @@ function Drawing({ st }) {
   return <div id="ed-drawing" ref={box}></div>;
 }
 
+function Legend({ st }) {
+  if (!st.changedPipes().size) return null;
+  return (
+    <div id="ed-legend">
+      <span class="swatch changed"></span>口径を変えた管
+    </div>
+  );
+}
+
 function Toolbar({ st }) {
   const doc = st.doc;
-  const complete = st.core && st.check.problems.length === 0;
+  const busy = !!st.optimizing;
+  const complete = st.core && st.check.problems.length === 0 && !busy;
   const modes = [
     ["select", "選択・移動"],
     ["node", "節点追加"],
@@ -210,12 +251,12 @@ function Toolbar({ st }) {
   ];
   return (
     <div id="ed-toolbar">
-      <button type="button" id="ed-new" onClick={() => confirmDiscard(st) && st.load(newDocument(), "KGA.DAT")}>
+      <button type="button" id="ed-new" disabled={busy} onClick={() => confirmDiscard(st) && st.load(newDocument(), "KGA.DAT")}>
         新規作成
       </button>
       <button
         type="button"
-        id="ed-open"
+        id="ed-open" disabled={busy}
         onClick={() =>
           confirmDiscard(st) &&
           pickFile(".dat,.txt,.DAT", (name, bytes) => {
@@ -230,7 +271,7 @@ function Toolbar({ st }) {
       </button>
       <button
         type="button"
-        id="ed-import"
+        id="ed-import" disabled={busy}
         onClick={() =>
           confirmDiscard(st) &&
           pickFile(".inp,.INP", (name, bytes) => {
@@ -251,14 +292,14 @@ function Toolbar({ st }) {
         <option value="cp932">Shift_JIS (CP932)</option>
         <option value="utf-8">UTF-8</option>
       </select>
-      <button type="button" id="ed-save" onClick={() => save(st)}>
+      <button type="button" id="ed-save" disabled={busy} onClick={() => save(st)}>
         保存
       </button>
       <span class="sep"></span>
-      <button type="button" id="ed-undo" disabled={!st.hist.past.length} onClick={() => st.undo()} title="Ctrl+Z">
+      <button type="button" id="ed-undo" disabled={busy || !st.hist.past.length} onClick={() => st.undo()} title="Ctrl+Z">
         元に戻す
       </button>
-      <button type="button" id="ed-redo" disabled={!st.hist.future.length} onClick={() => st.redo()} title="Ctrl+Y">
+      <button type="button" id="ed-redo" disabled={busy || !st.hist.future.length} onClick={() => st.redo()} title="Ctrl+Y">
         やり直し
       </button>
       <span class="sep"></span>
@@ -289,6 +330,34 @@ function Toolbar({ st }) {
       <button type="button" id="ed-run" disabled={!complete} onClick={() => run(st)} title={complete ? "" : "問題を解消すると計算できます"}>
         計算開始
       </button>
+      <span class="sep"></span>
+      <label title="最適化に使う時間">
+        時間{" "}
+        <input
+          type="text"
+          id="ed-optimize-seconds"
+          class="num"
+          value={st.optimizeSeconds}
+          disabled={busy}
+          onChange={(e) => ((st.optimizeSeconds = e.currentTarget.value.trim()), st.refresh())}
+        />{" "}
+        秒
+      </label>
+      {busy ? (
+        <button type="button" id="ed-optimize-stop" disabled={st.optimizing.stop} onClick={() => ((st.optimizing.stop = true), st.refresh())}>
+          中止
+        </button>
+      ) : (
+        <button
+          type="button"
+          id="ed-optimize"
+          disabled={!complete}
+          onClick={() => optimize(st)}
+          title={complete ? "設計する管路に、設計水圧を保つ最も安い標準口径を選びます" : "問題を解消すると最適化できます"}
+        >
+          最適化
+        </button>
+      )}
       <span id="ed-status">
         節点 {doc.nodes.length}　管路 {doc.pipes.length}　{st.hist.dirty ? "（未保存）" : ""}
       </span>
@@ -317,6 +386,74 @@ function run(st) {
   const r = st.core.write(st.doc, "cp932");
   if (r.cause) return showMessage(st, "計算できません: " + r.cause);
   window.kanmoPage.runBytes(st.fileName || "KGA.DAT", r.bytes);
+}
+
+// 最適化: the cheapest diameters of the document's designed pipes, searched
+// by the core on the page's one thread; the page is kept live from the
+// search's progress.  The document it gives (the diameters given) replaces
+// the current one as one step of undo.
+async function optimize(st) {
+  if (st.optimizing) return;
+  const text = st.optimizeSeconds;
+  const seconds = Number(text);
+  if (text === "" || !(seconds >= 0)) return showMessage(st, "最適化できません: 時間は 0 以上の秒数で入れてください");
+  const before = st.doc;
+  st.optimizing = { line: "最適化: 設計しています", stop: false };
+  st.message = "";
+  document.body.dataset.optimize = "running";
+  window.kanmoPage.hold(true);
+  st.refresh();
+  let r;
+  try {
+    r = await st.core.optimize(before, st.fileName || "KGA.DAT", seconds, st.optimizeEvaluations, (line) => {
+      if (line !== null && line !== st.optimizing.line) {
+        st.optimizing.line = line;
+        st.refresh();
+      }
+      return st.optimizing.stop;
+    });
+  } catch (e) {
+    r = { cause: "内部エラー: " + e };
+  } finally {
+    st.optimizing = null;
+    window.kanmoPage.hold(false);
+  }
+  if (r.cause) {
+    showMessage(st, "最適化できません: " + r.cause);
+  } else {
+    const doc = r.document;
+    const at = new Map(before.nodes.map((n) => [n.name, n]));
+    for (const n of doc.nodes) {
+      const was = at.get(n.name);
+      if (was && (typeof n.x !== "number" || typeof n.y !== "number")) ((n.x = was.x), (n.y = was.y));
+    }
+    placeNodes(doc);
+    st.hist.push(doc);
+    st.optimized = { doc, changed: r.changed, summary: r.summary, stopped: r.stopped };
+    st.after();
+  }
+  document.body.dataset.optimize = r.cause ? "failed" : "done";
+}
+
+function OptimizePanel({ st }) {
+  if (st.optimizing)
+    return (
+      <div id="ed-optimize-panel" class="running">
+        <span id="ed-optimize-progress">{st.optimizing.line}</span>
+        {st.optimizing.stop ? "　中止しています…" : ""}
+      </div>
+    );
+  const o = st.optimized;
+  if (!o || o.closed || !st.optimizedLive()) return null;
+  return (
+    <div id="ed-optimize-panel">
+      <b>最適化の結果{o.stopped ? "（中止までに見つかった最良の設計）" : ""}</b>{" "}
+      <button type="button" onClick={() => ((o.closed = true), st.refresh())}>
+        閉じる
+      </button>
+      <pre id="ed-optimize-summary">{o.summary.join("\n")}</pre>
+    </div>
+  );
 }
 
 function Problems({ st }) {
@@ -373,6 +510,7 @@ function Side({ st, problems }) {
                 if (p.b === from) p.b = to;
               }
               for (const q of d.press) if (q.node === from) q.node = to;
+              for (const q of d.pressure_exempt || []) if (q.node === from) q.node = to;
               if (d.tables) d.tables = null;
               st.selection = { node: to };
             });
@@ -382,6 +520,7 @@ function Side({ st, problems }) {
               d.nodes.splice(index, 1);
               d.pipes = d.pipes.filter((p) => p.a !== sel.node && p.b !== sel.node);
               d.press = d.press.filter((q) => q.node !== sel.node);
+              if (d.pressure_exempt) d.pressure_exempt = d.pressure_exempt.filter((q) => q.node !== sel.node);
               st.selection = null;
             })
           }
@@ -444,6 +583,7 @@ function Editor({ st }) {
           {st.message}
         </div>
       ) : null}
+      <OptimizePanel st={st} />
       {st.leftOut && st.leftOut.length ? (
         <div id="ed-left-out">
           <b>取り込まなかったもの（{st.leftOut.length} 件）</b>
@@ -467,6 +607,7 @@ function Editor({ st }) {
       <div id="ed-main">
         <div id="ed-pane-drawing" hidden={tab !== "drawing"}>
           <Drawing st={st} />
+          <Legend st={st} />
         </div>
         <div id="ed-pane-tables" hidden={tab !== "tables"}>
           <Tables doc={st.doc} change={(f, r) => st.change(f, r)} problems={problems} />
@@ -475,6 +616,7 @@ function Editor({ st }) {
           <DerivedTables tables={st.check.tables} typed={st.doc.pipe_types.length > 0} />
         </div>
         <Side st={st} problems={problems} />
+        {st.optimizing ? <div id="ed-busy" title="最適化しています"></div> : null}
       </div>
     </div>
   );
@@ -501,7 +643,7 @@ export function mountEditor(root, page) {
     e.preventDefault();
   });
   document.addEventListener("keydown", (e) => {
-    if (root.hidden || e.key !== "Delete") return;
+    if (root.hidden || e.key !== "Delete" || st.optimizing) return;
     const t = e.target;
     if (t && (t.tagName === "INPUT" || t.tagName === "SELECT")) return;
     const sel = st.selection;
@@ -511,6 +653,7 @@ export function mountEditor(root, page) {
         d.nodes = d.nodes.filter((n) => n.name !== name);
         d.pipes = d.pipes.filter((p) => p.a !== name && p.b !== name);
         d.press = d.press.filter((q) => q.node !== name);
+        if (d.pressure_exempt) d.pressure_exempt = d.pressure_exempt.filter((q) => q.node !== name);
       });
     } else if (sel && sel.pipe !== undefined) {
       const i = sel.pipe;

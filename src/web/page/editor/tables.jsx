@@ -1,6 +1,7 @@
 // The tables of the document (conditions, population table, load cases,
 // pipe types, diameters and prices, sizing data, miscellaneous water,
-// pressure-change points), editable, rows added and removed; and the node
+// pressure-change points, design pressures of 最適化), editable, rows added
+// and removed; and the node
 // table and loop list the document runs with, shown read-only.
 import { NumberField, TextField } from "./fields.jsx";
 
@@ -227,6 +228,27 @@ export function Tables({ doc, change, problems }) {
           { key: "head", label: "加減圧", unit: "m" },
         ]}
         newRow={(d) => ({ node: d.nodes.length > 1 ? d.nodes[1].name : "", head: 0 })}
+      />
+      <RowsTable
+        name="design_pressure"
+        caption="設計水圧（最適化がケースごとに保つ有効水頭。表にないケースはケース 1 が 15 m、ほかは 0 m）"
+        rows={doc.design_pressure || []}
+        change={(f, r) => change((d) => ((d.design_pressure = d.design_pressure || []), f(d)), r)}
+        problems={problems}
+        columns={[
+          { key: "case", label: "ケース" },
+          { key: "head", label: "有効水頭", unit: "m" },
+        ]}
+        newRow={(d) => ({ case: Math.min(d.design_pressure.length + 1, Math.max(1, d.cases.length)), head: 15 })}
+      />
+      <RowsTable
+        name="pressure_exempt"
+        caption="設計水圧対象外（最適化が水圧を見ない節点）"
+        rows={doc.pressure_exempt || []}
+        change={(f, r) => change((d) => ((d.pressure_exempt = d.pressure_exempt || []), f(d)), r)}
+        problems={problems}
+        columns={[{ key: "node", label: "節点", text: true }]}
+        newRow={(d) => ({ node: d.nodes.length ? d.nodes[0].name : "" })}
       />
     </div>
   );
