@@ -96,6 +96,12 @@ design_model::design_model(const std::string& name, const std::string& bytes,
     for (int L = 1; L <= st.loop_count; ++L)
         for (long long j = 1; j <= as_index(st.loop_pipes(L)); ++j) {
             const float s = st.lp_sec(L, j);
+            // A pipe the loop walks that the node table lacks: the run goes on
+            // (the connection check warned of it), but the data file of a
+            // design has no place for its diameter.
+            if (s == 0)
+                throw die_error(cause_id::design_pipe_missing,
+                                {std::to_string(L), st.lp_from(L, j), st.lp_to(L, j)});
             if (s >= 1 && s <= static_cast<float>(sections) && s == std::floor(s))
                 at[static_cast<size_t>(s)].emplace_back(L, j);
         }

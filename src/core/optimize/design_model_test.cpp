@@ -165,6 +165,8 @@ TEST(DesignModel, FilesItCannotOptimise) {
         none.replace(p, 15, ", 300, 0, 0, 1000");
     for (size_t p; (p = none.find(", 1, 1, 0, 1000")) != std::string::npos;)
         none.replace(p, 15, ", 300, 300, 0, 1000");
+    std::string missing = two_loop;  // node 4 leads to "5K"; the loops still walk 4 - 5
+    missing.replace(missing.find("4, 5, 6, "), 9, "4, 5K, 6, ");
     struct bad {
         const char* what;
         std::string bytes;
@@ -174,6 +176,10 @@ TEST(DesignModel, FilesItCannotOptimise) {
     const std::vector<bad> cases = {
         {"diameters given", given, {}, "最適化する管路がありません"},
         {"no designed pipe", none, {}, "設計する管路（口径 1〜10 mm）がありません"},
+        {"a walked pipe the node table lacks",
+         missing,
+         {},
+         "管網 2 の管（節点 5 → 4）は節点表にないので"},
         {"case beyond the file", two_loop, {{{2, 30.0f}}, {}}, "ケース 2 はありません"},
         {"exempt node not in the file", two_loop, {{}, {"99"}}, "節点 99 はありません"},
         {"block of a case the file lacks",
