@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "solver/solver_test_net.h"
@@ -99,6 +101,57 @@ TEST(PipeSizing, EnvelopeOverTheCases) {
     EXPECT_FLOAT_EQ(t.size(2, 0.05), 0.15f);
     EXPECT_FLOAT_EQ(t.size(1, 0.015), 0.15f);
     EXPECT_FLOAT_EQ(t.st.lp_dmax(1, 1), 0.15f);
+}
+
+// A section walked by three paths at three different positions: A -> B is
+// the second pipe of 1, A, B, the third of 1, X, A, B and the fourth of
+// 1, Y, X, A, B.  The other pipes keep their given 75 mm.  Case 2 sizes
+// A -> B to 150 mm, case 1 to 100 mm: every position of it must come out of
+// the sizing pass with the envelope, 150 mm, whatever its position.
+TEST(PipeSizing, EnvelopeOfASectionWalkedByThreePaths) {
+    net_run t;
+    t.st.cond.n_case = 2;
+    t.st.cond.diam_given = 0;
+    t.st.cond.diam_min = 0.05f;
+    t.load(
+        "1,A,X,Y,75,75,75,100,100,100,0,3\n"
+        "Y,X,,,75,0,0,100,0,0,1,1\n"
+        "X,A,,,75,0,0,100,0,0,2,1\n"
+        "A,B,,,1,0,0,100,0,0,2,1\n"
+        "B,,,,0,0,0,0,0,0,1,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A,B\n\n1,X,A,B\n\n1,Y,X,A,B\nE\n",
+        "1,0,0,0,0,0\nY,0,0,0,0,0\nX,0,0,0,0,0\nA,0,0,0,0,0\nB,0,0,0,0,0\n");
+    const std::vector<std::pair<int, int>> shared = {{1, 2}, {2, 3}, {3, 4}};
+    for (const auto& [L, j] : shared) ASSERT_EQ(t.st.lp_sec(L, j), t.st.lp_sec(1, 2));
+    t.st.cond.n_diam = 3;
+    for (auto* tb : {&t.st.diam, &t.st.diam_lo, &t.st.diam_hi}) tb->create(3);
+    const float rows[3][3] = {{100, 0, 112}, {125, 112, 137}, {150, 137, 1000}};
+    for (int r = 1; r <= 3; ++r) {
+        t.st.diam(r) = rows[r - 1][0];
+        t.st.diam_lo(r) = rows[r - 1][1];
+        t.st.diam_hi(r) = rows[r - 1][2];
+    }
+    for (int c : {1, 2}) {
+        t.st.prov_diam(c) = 100;
+        t.st.prov_grad(c) = 5;
+    }
+    for (const auto& [c, gradient, want] :
+         std::vector<std::tuple<int, double, float>>{{2, 0.05, 0.15f}, {1, 0.004, 0.15f}}) {
+        SCOPED_TRACE("case " + std::to_string(c));
+        t.begin_case(c);
+        for (int L = 1; L <= 3; ++L)
+            for (int j = 1; j <= static_cast<int>(t.st.loop_pipes(L)); ++j) {
+                t.st.lp_coef(L, j) = 110;
+                t.st.lp_flow(L, j) = flow_for_gradient(gradient);
+            }
+        size_pipes(t.st);
+        for (const auto& [L, j] : shared)
+            EXPECT_FLOAT_EQ(t.st.lp_diam(L, j), want) << L << "," << j;
+        for (int L = 1; L <= 3; ++L)
+            for (int j = 1; j < static_cast<int>(t.st.loop_pipes(L)); ++j)
+                EXPECT_FLOAT_EQ(t.st.lp_diam(L, j), 0.075f) << L << "," << j;
+    }
 }
 
 TEST(PipeTypes, ByCodeOrByDiameterRange) {
