@@ -1,0 +1,51 @@
+// The layout fitted onto places given for some of its nodes.
+#include "export/epanet_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kanmo {
+namespace {
+
+// The layout of five nodes (row 0 unused) moved onto a map that has three of
+// them, turned by 30 degrees, twice as large, moved and (the second time)
+// mirrored: every node, named or not, lands where the same turn, scale and
+// move take it.
+TEST(FitLayout, EveryNodeFollowsTheNamedOnes) {
+    const std::vector<layout_point> layout = {{0, 0},    {0, 0},    {120, 10},
+                                              {60, 140}, {-30, 70}, {200, 90}};
+    const std::vector<int> named = {1, 2, 4};
+    const double turn = 30 * 3.14159265358979323846 / 180, scale = 2;
+    for (const double mirror : {1.0, -1.0}) {
+        SCOPED_TRACE(mirror > 0 ? "turned" : "turned and mirrored");
+        auto map_of = [&](layout_point p) {
+            const double x = p.x, y = mirror * p.y;
+            return layout_point{1000 + scale * (x * std::cos(turn) - y * std::sin(turn)),
+                                500 + scale * (x * std::sin(turn) + y * std::cos(turn))};
+        };
+        std::vector<layout_point> given;
+        for (int r : named) given.push_back(map_of(layout[static_cast<size_t>(r)]));
+        std::vector<layout_point> at = layout;
+        fit_layout(at, named, given);
+        for (size_t r = 1; r < layout.size(); ++r) {
+            const layout_point want = map_of(layout[r]);
+            EXPECT_NEAR(at[r].x, want.x, 1e-6) << "row " << r;
+            EXPECT_NEAR(at[r].y, want.y, 1e-6) << "row " << r;
+        }
+    }
+}
+
+// One named node only: the layout is moved, neither turned nor scaled.
+TEST(FitLayout, OneNamedNodeMovesTheLayout) {
+    std::vector<layout_point> at = {{0, 0}, {10, 20}, {40, 20}};
+    fit_layout(at, {2}, {{1000, 500}});
+    EXPECT_NEAR(at[1].x, 970, 1e-9);
+    EXPECT_NEAR(at[1].y, 500, 1e-9);
+    EXPECT_NEAR(at[2].x, 1000, 1e-9);
+    EXPECT_NEAR(at[2].y, 500, 1e-9);
+}
+
+}  // namespace
+}  // namespace kanmo
