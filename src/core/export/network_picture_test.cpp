@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "export/picture_labels.h"
+#include "export/picture_test_model.h"
 
 namespace kanmo {
 namespace {
@@ -37,6 +41,34 @@ TEST(NetworkPicture, XmlText) {
         {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},                  // outside the BMP
     };
     for (const auto& c : cases) EXPECT_EQ(xml_text(c.in), c.out) << c.in;
+}
+
+// Pipe labels read from left to right, never upside down, and a vertical
+// one from bottom to top: a star of eight pipes from its middle, one in each
+// direction of the compass, placed by the data file's coordinates.
+TEST(NetworkPicture, PipeLabelsAreUpright) {
+    std::vector<std::pair<int, int>> pipes;
+    for (int k = 2; k <= 9; ++k) pipes.push_back({1, k});
+    picture_model m = test::picture_of(9, pipes);
+    m.net.places[1] = {0, 0};
+    for (int k = 2; k <= 9; ++k) {
+        const double a = (k - 2) * 45 * 3.14159265358979323846 / 180;
+        m.net.places[k] = {std::round(100 * std::cos(a)), std::round(100 * std::sin(a))};
+    }
+    const std::string svg = network_picture_svg(m).text;
+    const std::regex label(
+        R"re(<g class="pipe"[^>]*data-to="(\d+)"[^<]*<line[^>]*/>(<path[^>]*/>)?<text class="pipe-label"[^>]*rotate\((-?[0-9.]+)\))re");
+    std::vector<double> angles(10, 999);
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
+         it != std::sregex_iterator(); ++it)
+        angles[static_cast<size_t>(std::stoi((*it)[1]))] = std::stod((*it)[3]);
+    // On the page (y down) the pipe to node k points at -45 (k - 2) degrees;
+    // its label is turned by that, or half a turn more, into [-90, 90).
+    for (int k = 2; k <= 9; ++k) {
+        double want = -45.0 * (k - 2);
+        while (want < -90) want += 180;
+        EXPECT_NEAR(angles[static_cast<size_t>(k)], want, 0.05) << "pipe 1-" << k;
+    }
 }
 
 TEST(InpCoordinates, ReadsTheSection) {

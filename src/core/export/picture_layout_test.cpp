@@ -6,54 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <utility>
 #include <vector>
+
+#include "export/picture_test_model.h"
 
 namespace kanmo {
 namespace {
 
-// A picture model of nodes 1..rows: the walked sections (100 m each) are in
-// the EPANET model and so in the layout, the unwalked ones are only drawn.
-picture_model model(int rows, const std::vector<std::pair<int, int>>& walked,
-                    const std::vector<std::pair<int, int>>& unwalked) {
-    picture_model m;
-    m.nodes.resize(static_cast<size_t>(rows) + 1);
-    m.net.nodes.resize(static_cast<size_t>(rows) + 1);
-    for (int r = 1; r <= rows; ++r) {
-        m.nodes[static_cast<size_t>(r)].name = "N" + std::to_string(r);
-        m.net.nodes[static_cast<size_t>(r)].name = "N" + std::to_string(r);
-    }
-    int sect = 0;
-    for (const auto& [from, to] : walked) {
-        ++sect;
-        picture_pipe p;
-        p.sect = sect;
-        p.from = from;
-        p.to = to;
-        p.walked = true;
-        p.diam = 0.1f;
-        m.pipes.push_back(p);
-        epanet_pipe e;
-        e.sect = sect;
-        e.from = from;
-        e.to = to;
-        e.length = 100;
-        e.diam = 0.1f;
-        e.coef = 110;
-        m.net.pipes.push_back(e);
-    }
-    for (const auto& [from, to] : unwalked) {
-        ++sect;
-        picture_pipe p;
-        p.sect = sect;
-        p.from = from;
-        p.to = to;
-        m.pipes.push_back(p);
-        m.net.unwalked[sect] = {from, to};
-    }
-    return m;
-}
+using test::picture_of;
 
 double dist(layout_point a, layout_point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -62,7 +23,7 @@ double dist(layout_point a, layout_point b) {
 // The supply is placed by the layout even when only unwalked sections
 // join it; the nodes of the walked sections are the layout's own places.
 TEST(PlaceNodes, SupplyAndWalkedNodesFromTheLayout) {
-    const picture_model m = model(4, {{2, 3}, {3, 4}}, {{1, 2}});
+    const picture_model m = picture_of(4, {{2, 3}, {3, 4}}, {{1, 2}});
     const std::vector<layout_point> lay = epanet_layout(m.net);
     const picture_places at = place_nodes(m, nullptr);
     for (int r = 1; r <= 4; ++r) {
@@ -75,7 +36,7 @@ TEST(PlaceNodes, SupplyAndWalkedNodesFromTheLayout) {
 // from the node at its other end, away from the middle of the network; at
 // the middle itself, to the east.
 TEST(PlaceNodes, NodesOfUnwalkedSectionsBesideTheirNeighbour) {
-    const picture_places lone = place_nodes(model(2, {}, {{1, 2}}), nullptr);
+    const picture_places lone = place_nodes(picture_of(2, {}, {{1, 2}}), nullptr);
     EXPECT_EQ(lone.at[1].x, 0);
     EXPECT_EQ(lone.at[1].y, 0);
     EXPECT_NEAR(lone.at[2].x, 100, 1e-9);
@@ -83,7 +44,7 @@ TEST(PlaceNodes, NodesOfUnwalkedSectionsBesideTheirNeighbour) {
 
     // A square 1-2-3-4 with a node hung off each corner: outside the square.
     const picture_places sq = place_nodes(
-        model(8, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}, {{1, 5}, {2, 6}, {7, 3}, {4, 8}}), nullptr);
+        picture_of(8, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}, {{1, 5}, {2, 6}, {7, 3}, {4, 8}}), nullptr);
     layout_point mid;
     for (int r = 1; r <= 4; ++r) mid = {mid.x + sq.at[r].x / 4, mid.y + sq.at[r].y / 4};
     for (const auto& [corner, hung] :
@@ -101,7 +62,8 @@ TEST(PlaceNodes, NodesWithoutASectionInARowBelow) {
     // Square 1-2-3-4, nodes 6, 8, 10, 12 hung off its corners, 5, 7, 9, 11
     // joined to nothing.
     const picture_places at = place_nodes(
-        model(12, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}, {{1, 6}, {2, 8}, {3, 10}, {4, 12}}), nullptr);
+        picture_of(12, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}, {{1, 6}, {2, 8}, {3, 10}, {4, 12}}),
+        nullptr);
     double minx = 1e300, miny = 1e300;
     for (int r : {1, 2, 3, 4, 6, 8, 10, 12}) {
         minx = std::min(minx, at.at[r].x);
