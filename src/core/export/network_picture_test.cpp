@@ -71,6 +71,44 @@ TEST(NetworkPicture, PipeLabelsAreUpright) {
     }
 }
 
+// What a label may cover, from the worst: a corner off the page, a node (or
+// a loop number or device), a pipe's line or another label; the first try
+// wins a tie.  Two tries, the first at (100, 100) and the second at
+// (300, 100), each 40 x 10; what each covers, and which is taken.
+TEST(LabelScene, PlacesTheLabelWhereItCoversLeast) {
+    enum thing { node, line, label, off_page };
+    struct {
+        const char* what;
+        std::vector<thing> first, second;
+        int taken;
+    } const cases[] = {
+        {"a line before a node", {node}, {line}, 1},
+        {"a node before a label partly off the page", {off_page}, {node}, 1},
+        {"a line and a label alike: the first", {line}, {label}, 0},
+        {"a label and a line alike: the first", {label}, {line}, 0},
+        {"a node before two labels", {label, label}, {node}, 1},
+        {"a node before two lines", {line, line}, {node}, 1},
+        {"nothing before a label", {label}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        label_scene scene({0, 0, 1000, 1000});
+        std::vector<label_box> tries = {{{100, 100}, {1, 0}, 20, 5}, {{300, 100}, {1, 0}, 20, 5}};
+        for (int t = 0; t < 2; ++t) {
+            const vec at = tries[static_cast<size_t>(t)].c;
+            double shift = 0;
+            for (thing k : t == 0 ? c.first : c.second) {
+                shift += 4;
+                if (k == node) scene.add_disc({at.x + shift, at.y}, 3);
+                if (k == line) scene.add_segment({at.x + shift, 0}, {at.x + shift, 200}, 1);
+                if (k == label) scene.place({{{at.x + shift, at.y + 2}, {1, 0}, 20, 5}}, -1);
+                if (k == off_page) tries[static_cast<size_t>(t)].c.y = 3;
+            }
+        }
+        const label_box b = scene.place(tries, -1);
+        EXPECT_EQ(b.c.x, tries[static_cast<size_t>(c.taken)].c.x) << c.what;
+    }
+}
+
 TEST(InpCoordinates, ReadsTheSection) {
     const std::string text =
         "\xEF\xBB\xBF[TITLE]\r\n1 2 3 4\r\n[coordinates]\r\n;Node  X-Coord  Y-Coord\r\n"
