@@ -71,6 +71,33 @@ TEST(NetworkPicture, PipeLabelsAreUpright) {
     }
 }
 
+// A pipe label's box is its text and one unit around it: a node whose mark
+// is 1.25 units beyond the end of the text leaves the label in its first
+// place (the middle of the pipe, above it); at 0.75 units the label goes
+// below the pipe.  The corner nodes 1 and 2 make the map 760 x 660 m, which
+// is drawn 1 : 1 from (90, 90) on the page.
+TEST(NetworkPicture, PipeLabelKeepsAMarginRoundItsText) {
+    for (const auto& [clear, want_y] :
+         std::vector<std::pair<double, std::string>>{{1.25, "408.3"}, {0.75, "431.7"}}) {
+        picture_model m = test::picture_of(5, {{3, 4}});
+        m.net.places[1] = {0, 0};
+        m.net.places[2] = {760, 660};
+        m.net.places[3] = {200, 330};  // the pipe 3 - 4: page (290, 420) to (650, 420)
+        m.net.places[4] = {560, 330};
+        // The label, 9 units high, centred 11.675 above the pipe's middle; a
+        // node's mark counts with a radius of 8.5.
+        const double half_text = text_width("φ100 1.000 L/s", 9) / 2;
+        m.net.places[5] = {380 + half_text + clear + 8.5, 330 + 11.675};
+        const std::string svg = network_picture_svg(m).text;
+        ASSERT_NE(svg.find("cx=\"290.0\" cy=\"420.0\""), std::string::npos);  // node 3
+        std::smatch at;
+        ASSERT_TRUE(std::regex_search(
+            svg, at, std::regex(R"(class="pipe-label"[^>]*translate\(([-0-9.]+) ([-0-9.]+)\))")));
+        EXPECT_EQ(at[1].str(), "470.0") << clear;
+        EXPECT_EQ(at[2].str(), want_y) << clear;
+    }
+}
+
 // What a label may cover, from the worst: a corner off the page, a node (or
 // a loop number or device), a pipe's line or another label; the first try
 // wins a tie.  Two tries, the first at (100, 100) and the second at
