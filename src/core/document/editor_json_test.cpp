@@ -11,6 +11,7 @@
 #include "data/die_error.h"
 #include "import/inp_reader.h"
 #include "import/inp_to_network.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -119,6 +120,32 @@ TEST(EditorNetwork, TablesAreKeptWhileThePipesJoinTheSameNodes) {
                      .kept);
     // A document that is not of the editor's form ends with its cause.
     EXPECT_THROW(read(R"({"nodes":[{"name":1}],"pipes":[]})"), die_error);
+}
+
+// A whole-number field of the document: within 2 000 000 000 either way;
+// beyond (where a 32-bit field would wrap round) or not a number, its cause.
+TEST(EditorJson, WholeNumbersWithinRange) {
+    const std::string refused = "エディタの文書: \"n\" が範囲内の整数ではありません";
+    struct {
+        std::string value;
+        int32_t want;
+        std::string cause;
+    } const cases[] = {
+        {"7", 7, ""},
+        {"-1999999999", -1999999999, ""},
+        {"1999999999", 1999999999, ""},
+        {"2000000000", 0, refused},
+        {"-2500000000", 0, refused},
+        {"2500000000", 0, refused},
+        {"1e300", 0, refused},
+        {"\"7\"", 0, refused},
+    };
+    for (const auto& c : cases) {
+        const json_value o = parse_json(R"({"n":)" + c.value + "}");
+        int32_t got = 0;
+        EXPECT_EQ(test::die_cause([&] { got = json_int(o, "n"); }), c.cause) << c.value;
+        EXPECT_EQ(got, c.want) << c.value;
+    }
 }
 
 TEST(EditorNetwork, AnImportedNetworkReadsBackWhole) {
