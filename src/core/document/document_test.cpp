@@ -144,6 +144,12 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
          doc_section::loops, 1, 2},
         {"an E in a loop", [](data_document& d) { d.loops[0].push_back("E"); }, "管網の終わりの印",
          doc_section::loops, 1, 4},
+        {"a pressure-change point's head not a number",
+         [](data_document& d) {
+             d.cond.n_press = 2;
+             d.pressure_points = {{"A", -20}, {"B", std::numeric_limits<float>::quiet_NaN()}};
+         },
+         "数値でない値", doc_section::pressure_points, 2, 2},
         {"a place of no node",
          [](data_document& d) {
              d.has_coordinates = true;
