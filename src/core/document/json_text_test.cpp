@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/die_error.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -64,6 +66,23 @@ TEST(JsonText, FaultsAreNamedByTheirPlace) {
     }
     // Deep nesting ends with a cause, not with the end of the stack.
     EXPECT_THROW(parse_json(std::string(100000, '[')), die_error);
+}
+
+// Lists and objects nest 64 deep, in any mix; one more is refused.
+TEST(JsonText, NestsSixtyFourDeep) {
+    auto nested = [](int lists, int objects) {
+        std::string open, close;
+        for (int k = 0; k < lists; ++k) open += "[", close = "]" + close;
+        for (int k = 0; k < objects; ++k) open += "{\"a\":", close = "}" + close;
+        return open + "1" + close;
+    };
+    for (const auto& [lists, objects] : {std::pair{64, 0}, {0, 64}, {32, 32}, {1, 63}}) {
+        const std::string text = nested(lists, objects);
+        json_value v;
+        EXPECT_NO_THROW(v = parse_json(text)) << lists << " lists, " << objects << " objects";
+        const std::string cause = test::die_cause([&] { parse_json("[" + text + "]"); });
+        EXPECT_NE(cause.find("入れ子が深すぎます"), std::string::npos) << lists << " lists";
+    }
 }
 
 TEST(JsonText, FloatsComeBackAsTheSameFloatInFewDigits) {
