@@ -209,12 +209,13 @@ TEST(InpImport, WhatKanmoCannotCarryIsListedAndTheRestImported) {
 
 TEST(InpImport, NamesTheDataFileCannotHoldAreRenamed) {
     const imported_network n = import_text(
-        "[RESERVOIRS]\n \"R 1\" 80\n[JUNCTIONS]\n A€ 5 1\n A_ 5 1\n q\"x 5 1\n"
+        "[RESERVOIRS]\n \"R 1\" 80\n[JUNCTIONS]\n A€ 5 1\n A_ 5 1\n q\"x 5 1\n 配\"水\x01 5 1\n"
         "[PIPES]\n P1 \"R 1\" A€ 100 200 110\n P2 A€ A_ 100 150 110\n P3 A_ q\"x 100 150 110\n"
-        "[OPTIONS]\n UNITS LPS\n");
+        " P4 q\"x 配\"水\x01 100 150 110\n[OPTIONS]\n UNITS LPS\n");
     std::vector<std::string> names;
     for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"R 1", "A_", "A__2", "q_x"}));
+    // A quote or a control character after a character of three bytes.
+    EXPECT_EQ(names, (std::vector<std::string>{"R 1", "A_", "A__2", "q_x", "配_水_"}));
     EXPECT_TRUE(has_warning(n, "node A€ is named A_ in the data file: a character"))
         << all_warnings(n);
     EXPECT_TRUE(has_warning(n, "node A_ is named A__2 in the data file: the name is taken"))
