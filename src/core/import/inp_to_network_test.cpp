@@ -243,9 +243,9 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5x 1\n",
          "4 行目 [JUNCTIONS]: 標高に数値でない \"5x\""},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J\n", "4 行目 [JUNCTIONS]: 項目が足りません"},
+        // A long token is cut at 40 bytes.
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\n",
-         "標高に数値でない \"5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},  // a long token cut
-                                                                               // at 40 bytes
+         "標高に数値でない \"5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n R 5\n", "節点 ID \"R\" が二度定義されています"},
         {"[RESERVOIRS]\n R 80\n[PIPES]\n P R X 100 100 110\n",
          "管路 P の節点 \"X\" はどの節点にもありません"},
