@@ -122,6 +122,31 @@ TEST(EditorNetwork, TablesAreKeptWhileThePipesJoinTheSameNodes) {
     EXPECT_THROW(read(R"({"nodes":[{"name":1}],"pipes":[]})"), die_error);
 }
 
+// Loops in the tables that are not lists of node names end with their cause.
+TEST(EditorNetwork, LoopsThatAreNotListsOfNamesEndWithTheirCause) {
+    const std::vector<std::string> nodes{"S@0,0", "A@100,0", "B@200,0", "C@150,-80"};
+    const std::vector<std::string> pipes{"S-A", "A-B", "B-C", "C-A"};
+    const editor_network first = read(doc_text(nodes, pipes));
+    ASSERT_TRUE(first.complete);
+    struct {
+        const char* what;
+        void (*change)(json_value& loops);
+        std::string cause;
+    } const cases[] = {
+        {"a loop that is a name", [](json_value& l) { l.items[0] = json_value::of_string("S"); },
+         "エディタの文書: 管網が節点名の並びではありません"},
+        {"a number in a loop", [](json_value& l) { l.items[0].items[1] = json_value::of_int(3); },
+         "エディタの文書: 管網に節点名でないものがあります"},
+    };
+    for (const auto& c : cases) {
+        json_value tables = tables_json(first.rows, first.end, first.loops);
+        for (size_t k = 0; k < tables.keys.size(); ++k)
+            if (tables.keys[k] == "loops") c.change(tables.items[k]);
+        const std::string text = doc_text(nodes, pipes, write_json(tables));
+        EXPECT_EQ(test::die_cause([&] { read(text); }), c.cause) << c.what;
+    }
+}
+
 // A whole-number field of the document: within 2 000 000 000 either way;
 // beyond (where a 32-bit field would wrap round) or not a number, its cause.
 TEST(EditorJson, WholeNumbersWithinRange) {
