@@ -78,5 +78,22 @@ TEST(PlaceNodes, NodesWithoutASectionInARowBelow) {
     }
 }
 
+// Places by node name, as the browser page passes the data file's
+// coordinates block: a node named "" (a quoted empty name is a name) is
+// placed, and nothing else takes its place.
+TEST(PlaceNodes, ANodeWithAnEmptyNameIsPlacedByName) {
+    picture_model m = picture_of(4, {{1, 2}, {2, 3}, {3, 4}});
+    m.nodes[3].name = "";
+    node_coordinates coords;
+    coords.at[""] = {1000, 500};
+    coords.at["N2"] = {1400, 500};
+    const picture_places at = place_nodes(m, &coords);
+    EXPECT_EQ(at.from_file, 2);
+    EXPECT_EQ(at.by_layout, 2);
+    EXPECT_EQ(at.at[3].x, 1000);
+    EXPECT_EQ(at.at[3].y, 500);
+    EXPECT_EQ(at.at[2].x, 1400);
+}
+
 }  // namespace
 }  // namespace kanmo
