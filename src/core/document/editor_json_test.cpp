@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/die_error.h"
+#include "document/document_json.h"
 #include "import/inp_reader.h"
 #include "import/inp_to_network.h"
 #include "test_support.h"
@@ -189,6 +190,18 @@ TEST(EditorNetwork, AnImportedNetworkReadsBackWhole) {
     EXPECT_EQ(n.pipes.size(), 4u);
     ASSERT_TRUE(n.nodes[2].place.has_value());
     EXPECT_EQ(n.nodes[2].place->x, 500);
+
+    // A document of the editor's own form: switched to demands from
+    // population (the tables that mode reads are there, empty), it reads.
+    json_value by_population = doc;
+    for (size_t k = 0; k < by_population.keys.size(); ++k)
+        if (by_population.keys[k] == "cond1") {
+            json_value& c1 = by_population.items[k];
+            for (size_t j = 0; j < c1.keys.size(); ++j)
+                if (c1.keys[j] == "flow_given") c1.items[j] = json_value::of_int(0);
+        }
+    ASSERT_EQ(json_int(json_member(by_population, "cond1"), "flow_given"), 0);
+    EXPECT_EQ(test::die_cause([&] { document_from_json(write_json(by_population)); }), "");
 }
 
 }  // namespace
