@@ -264,6 +264,11 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[DEMANDS]\n J 5\n", "節点 \"J\" はありません"},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 2e39 10 110\n",
          "管 R - J の延長または口径が大きすぎてデータファイルに書けません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1 1\n K 1 1e40\n[PIPES]\n P R J 10 100 110\n"
+         " Q J K 10 100 110\n",
+         "節点 K の水量が大きすぎてデータファイルに書けません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1e40 1\n[PIPES]\n P R J 10 100 110\n",
+         "節点 J の地盤高が大きすぎてデータファイルに書けません"},
         {"\xFF\xFF\n", "UTF-8 でもシフト JIS（CP932）でもありません"},
     };
     for (const bad_case& c : cases) {
