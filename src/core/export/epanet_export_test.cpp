@@ -104,6 +104,16 @@ TEST(EpanetExport, JunctionsReservoirAndPipes) {
     EXPECT_EQ(f.node_id, (std::vector<std::string>{"", "1", "A", "B", "C"}));
 }
 
+// The places of the data file's coordinates block go to the map to the
+// centimetre, both axes.
+TEST(EpanetExport, CoordinatesToTheCentimetre) {
+    epanet_model m = loop_and_path();
+    m.places = {{1, {0, 0}}, {2, {100.25, -40.5}}, {3, {12.75, 80.13}}, {4, {-7.01, 300.99}}};
+    EXPECT_EQ(
+        section(epanet_inp(m).text, "COORDINATES"),
+        (std::vector<std::string>{"1 0 0", "A 100.25 -40.5", "B 12.75 80.13", "C -7.01 300.99"}));
+}
+
 TEST(EpanetExport, NamesThatCollideOrAreNotAsciiAreMappedInComments) {
     epanet_model m = loop_and_path();
     m.nodes[2].name = "Ｂ";      // folds to "B", which node 3 also wants
