@@ -131,6 +131,15 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
         {"an infinite water level",
          [](data_document& d) { d.cond.hwl = std::numeric_limits<float>::infinity(); },
          "数値でない値", doc_section::conditions_2, 1, 2},
+        {"an infinite lower limit of a diameter range",
+         [](data_document& d) {
+             d.cond.diam_given = 0;
+             d.sizing.lo = {0, std::numeric_limits<float>::infinity()};
+             d.sizing.hi = {125, 1000};
+             d.sizing.prov_diam = {100};
+             d.sizing.prov_grad = {5};
+         },
+         "数値でない値", doc_section::range_lo, 1, 2},
         {"an infinite convergence limit",
          [](data_document& d) { d.cond.conv_tol = std::numeric_limits<float>::infinity(); },
          "数値でない値", doc_section::conditions_2, 1, 1},
