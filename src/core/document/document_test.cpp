@@ -233,6 +233,21 @@ TEST(DataDocument, WritesCrlfHeadingsAndAlignedColumns) {
     EXPECT_NE(text.find("\r\n1, A, B\r\nE\r\n"), std::string::npos) << text;
 }
 
+// Column captions name what each column holds: the example's miscellaneous
+// water by its category, a category whose name cannot stand in a caption by
+// its number.
+TEST(DataDocument, CaptionsNameTheMiscellaneousWater) {
+    data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    ASSERT_EQ(d.misc_categories.size(), 1u);
+    d.misc_categories.push_back({"店舗,飲食", 20});
+    for (misc_count_row& r : d.misc_counts) r.count.push_back(0);
+    d.cond.n_misc = 2;
+    const std::string text = write_document(d, document_encoding::utf8);
+    EXPECT_NE(text.find("【19】雑給水の数　節点表の順\r\n節点, 事業所, 種別2\r\n*\r\n"),
+              std::string::npos)
+        << text;
+}
+
 // Every number is written with the fewest decimals that the data file's
 // reader turns into the same value again.
 TEST(DataDocument, NumbersReadBackToTheSameValue) {
