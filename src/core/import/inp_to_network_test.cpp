@@ -247,6 +247,9 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\n",
          "標高に数値でない \"5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n R 5\n", "節点 ID \"R\" が二度定義されています"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n V R J 10 100 110\n"
+         "[VALVES]\n V J R 100 PRV 5\n",
+         "8 行目 [VALVES]: 管路 ID \"V\" が二度定義されています"},
         {"[RESERVOIRS]\n R 80\n[PIPES]\n P R X 100 100 110\n",
          "管路 P の節点 \"X\" はどの節点にもありません"},
         {"[RESERVOIRS]\n R 80\n[PUMPS]\n PU R X HEAD C1\n",
