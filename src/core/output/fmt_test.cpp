@@ -26,6 +26,9 @@ TEST(FmtRight, PatternsOfTheProgram) {
     EXPECT_EQ(fmt_right("#####0.#0", 0.0), "     0.00");
     EXPECT_EQ(fmt_right("#########0", 2147483647), "2147483647");
     EXPECT_EQ(fmt_right("###0", -5), "  -5");
+    // A whole number under a pattern with decimals: zeros after the point.
+    EXPECT_EQ(fmt_right("###0.#0", 12LL), "  12.00");
+    EXPECT_EQ(fmt_right("##,##0.0", -1200LL), "-1,200.0");
 }
 
 TEST(Fit, ANumberWiderThanItsColumnIsNeverCut) {
