@@ -93,6 +93,15 @@ TEST(EditorNetwork, FaultsOfTheShapeAreFoundAtTheirPlace) {
     }
 }
 
+// A node without a name is a fault of its own, even when a pipe joins it.
+TEST(EditorNetwork, ANodeWithoutANameIsAFault) {
+    const editor_network n = read(doc_text({"S", "A", ""}, {"S-A", "A-"}));
+    EXPECT_FALSE(n.complete);
+    ASSERT_FALSE(n.problems.empty());
+    EXPECT_EQ(n.problems.front().text, "節点名がありません");
+    EXPECT_EQ(n.problems.front().node, "");
+}
+
 TEST(EditorNetwork, TablesAreKeptWhileThePipesJoinTheSameNodes) {
     // One loop S-A-B-C-A drawn with places; its tables derived, then handed
     // back as the editor would.
