@@ -248,6 +248,16 @@ TEST(DataDocument, CaptionsNameTheMiscellaneousWater) {
         << text;
 }
 
+// The load cases' names stand over the provisional diameters and gradients
+// as the numbers do, to the right of their columns.
+TEST(DataDocument, CaseCaptionsStandRightOverTheirNumbers) {
+    data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    ASSERT_EQ(d.case_names.size(), 2u);
+    d.case_names[0] = "昼";
+    const std::string text = write_document(d, document_encoding::utf8);
+    EXPECT_NE(text.find("\r\n 昼, 火災時\r\n*\r\n150,    150\r\n"), std::string::npos) << text;
+}
+
 // Every number is written with the fewest decimals that the data file's
 // reader turns into the same value again.
 TEST(DataDocument, NumbersReadBackToTheSameValue) {

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "export/epanet_export.h"
 
 namespace kanmo {
 namespace {
@@ -34,6 +39,42 @@ TEST(FitLayout, EveryNodeFollowsTheNamedOnes) {
             EXPECT_NEAR(at[r].x, want.x, 1e-6) << "row " << r;
             EXPECT_NEAR(at[r].y, want.y, 1e-6) << "row " << r;
         }
+    }
+}
+
+// The layout lies in the quadrant of positive x and y and touches both axes,
+// whichever node is lowest or leftmost: chains, a star, a loop.
+TEST(EpanetLayout, TouchesBothAxesFromThePositiveSide) {
+    const std::vector<std::vector<std::pair<int, int>>> networks = {
+        {{1, 2}},
+        {{1, 2}, {2, 3}},
+        {{1, 2}, {2, 3}, {3, 4}},
+        {{1, 2}, {1, 3}, {1, 4}, {1, 5}},
+        {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {3, 5}},
+        {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}},
+    };
+    for (const auto& pipes : networks) {
+        epanet_model m;
+        int rows = 0;
+        for (const auto& [a, b] : pipes) rows = std::max({rows, a, b});
+        m.nodes.resize(static_cast<size_t>(rows) + 1);
+        int sect = 0;
+        for (const auto& [a, b] : pipes) {
+            epanet_pipe p;
+            p.sect = ++sect;
+            p.from = a;
+            p.to = b;
+            p.length = static_cast<float>(80 + 30 * sect);
+            m.pipes.push_back(p);
+        }
+        const std::vector<layout_point> at = epanet_layout(m);
+        double minx = 1e300, miny = 1e300;
+        for (int r = 1; r <= rows; ++r) {
+            minx = std::min(minx, at[static_cast<size_t>(r)].x);
+            miny = std::min(miny, at[static_cast<size_t>(r)].y);
+        }
+        EXPECT_EQ(minx, 0) << pipes.size() << " pipes";
+        EXPECT_EQ(miny, 0) << pipes.size() << " pipes";
     }
 }
 
