@@ -98,6 +98,27 @@ TEST(NetworkPicture, PipeLabelKeepsAMarginRoundItsText) {
     }
 }
 
+// A valve is drawn at its full size (16 units along the pipe) however short
+// the pipe is on the page: here its two ends lie about a billionth of a
+// unit apart, the map being 1 m wide.
+TEST(NetworkPicture, AValveOnAVeryShortPipeKeepsItsSize) {
+    picture_model m = test::picture_of(3, {{1, 2}, {1, 3}});
+    m.net.places[1] = {0, 0};
+    m.net.places[2] = {1.5e-12, 0};
+    m.net.places[3] = {1, 0};
+    m.pipes[0].device = -1;
+    m.pipes[0].device_node = 2;
+    m.pipes[0].device_dh = -5;
+    const std::string svg = network_picture_svg(m).text;
+    std::smatch v;
+    ASSERT_TRUE(std::regex_search(
+        svg, v,
+        std::regex(R"(class="valve" d="M([-0-9.]+),([-0-9.]+) L[-0-9.,]+ L([-0-9.]+),([-0-9.]+))")))
+        << svg;
+    EXPECT_NEAR(std::hypot(std::stod(v[3]) - std::stod(v[1]), std::stod(v[4]) - std::stod(v[2])),
+                16, 0.15);
+}
+
 // What a label may cover, from the worst: a corner off the page, a node (or
 // a loop number or device), a pipe's line or another label; the first try
 // wins a tie.  Two tries, the first at (100, 100) and the second at

@@ -86,6 +86,10 @@ TEST(PipeSizing, DiameterFromTheProvisionalGradient) {
 TEST(PipeSizing, GivenDiametersAbove10MillimetresAreKept) {
     sizing given("75", 1);
     EXPECT_EQ(given.size(1, 0.02), 0.075f);
+    // Just above 10 mm: kept too (no minimum diameter here to raise it).
+    sizing eleven("11", 1);
+    eleven.st.cond.diam_min = 0;
+    EXPECT_EQ(eleven.size(1, 0.02), 0.011f);
     // A 10 mm pipe is sized.
     sizing ten("10", 1);
     EXPECT_GT(ten.size(1, 0.02), 0.011f);
