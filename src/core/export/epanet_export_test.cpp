@@ -149,6 +149,10 @@ TEST(EpanetExport, ValveOnAPathBecomesAPrv) {
     EXPECT_EQ(section(f.text, "JUNCTIONS").back(), "C_in 23 0");
     EXPECT_TRUE(f.warnings.empty());
 
+    // On the map the valve's inlet node sits 0.85 of the way from B to C.
+    m.places = {{1, {0, 0}}, {2, {100, 0}}, {3, {100, 100}}, {4, {300, 20}}};
+    EXPECT_EQ(section(epanet_inp(m).text, "COORDINATES").back(), "C_in 270 32");
+
     // The valve's comment gives the wanted head and the ground height to the
     // millimetre.
     m.nodes[4].ground = 23.125f;
