@@ -119,6 +119,24 @@ TEST(NetworkPicture, AValveOnAVeryShortPipeKeepsItsSize) {
                 16, 0.15);
 }
 
+// When nodes stand on the pipe at the middle and at 0.2, 0.32 and 0.68 of
+// its length, its label goes to the last place it tries: 0.8 of the way,
+// above the pipe.  (The map is drawn 1 : 1 as above.)
+TEST(NetworkPicture, PipeLabelTriesFourFifthsOfTheWayLast) {
+    picture_model m = test::picture_of(8, {{3, 4}});
+    m.net.places[1] = {0, 0};
+    m.net.places[2] = {760, 660};
+    m.net.places[3] = {0, 330};  // page (90, 420) to (850, 420)
+    m.net.places[4] = {760, 330};
+    int k = 5;
+    for (double t : {0.5, 0.32, 0.68, 0.2}) m.net.places[k++] = {760 * t, 330};
+    const std::string svg = network_picture_svg(m).text;
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(
+        svg, at, std::regex(R"(class="pipe-label"[^>]*translate\(([-0-9.]+) ([-0-9.]+)\))")));
+    EXPECT_EQ(at[1].str() + " " + at[2].str(), "698.0 408.3");
+}
+
 // What a label may cover, from the worst: a corner off the page, a node (or
 // a loop number or device), a pipe's line or another label; the first try
 // wins a tie.  Two tries, the first at (100, 100) and the second at
