@@ -162,6 +162,12 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
              d.pressure_points = {{"A", -20}, {"B", std::numeric_limits<float>::quiet_NaN()}};
          },
          "数値でない値", doc_section::pressure_points, 2, 2},
+        {"places without their block",
+         [](data_document& d) {
+             d.has_coordinates = false;
+             d.coordinates = {{"A", {0, 0}}, {"B", {1, 1}}};
+         },
+         "座標のブロックがないので、この区分の 2 行は書けません", doc_section::coordinates, 0, 0},
         {"a place of no node",
          [](data_document& d) {
              d.has_coordinates = true;
