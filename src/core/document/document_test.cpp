@@ -254,6 +254,23 @@ TEST(DataDocument, CaptionsNameTheMiscellaneousWater) {
         << text;
 }
 
+// A value of the node attributes that cannot be written is found at its own
+// cell: row of the node, column of the value.
+TEST(DataDocument, AnAttributeValueIsFoundAtItsCell) {
+    for (int column = 2; column <= 6; ++column) {
+        data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+        ASSERT_GE(d.attributes.size(), 3u);
+        node_attribute_row& a = d.attributes[2];
+        float* values[] = {&a.pop_now, &a.pop_future, &a.hydrant_q, &a.gh, &a.hydrant_case};
+        *values[column - 2] = std::numeric_limits<float>::quiet_NaN();
+        const auto problems = check_document(d);
+        ASSERT_EQ(problems.size(), 1u) << column;
+        EXPECT_EQ(problems[0].section, doc_section::attributes);
+        EXPECT_EQ(problems[0].row, 3);
+        EXPECT_EQ(problems[0].column, column);
+    }
+}
+
 // The load cases' names stand over the provisional diameters and gradients
 // as the numbers do, to the right of their columns.
 TEST(DataDocument, CaseCaptionsStandRightOverTheirNumbers) {
