@@ -271,6 +271,20 @@ TEST(DataDocument, AnAttributeValueIsFoundAtItsCell) {
     }
 }
 
+// The node column of the pressure-change points is a column of names: its
+// caption stands to the left, as the names do.
+TEST(DataDocument, PointNamesAndTheirCaptionStandLeft) {
+    std::string text = k_small;
+    for (size_t at = text.find("A,"); at != std::string::npos; at = text.find("A,", at + 7))
+        text.replace(at, 1, "AAAAAA");
+    text.replace(text.find("0.01,30,28,1,0,0"), 16, "0.01,30,28,1,0,1");
+    const data_document d = read_document("T.DAT", test::to_cp932(text + "*\r\nAAAAAA,-5\r\n"));
+    ASSERT_EQ(d.pressure_points.size(), 1u);
+    const std::string out = write_document(d, document_encoding::utf8);
+    EXPECT_NE(out.find("\r\n節点  , 加減圧(m)\r\n*\r\nAAAAAA,        -5\r\n"), std::string::npos)
+        << out;
+}
+
 // The load cases' names stand over the provisional diameters and gradients
 // as the numbers do, to the right of their columns.
 TEST(DataDocument, CaseCaptionsStandRightOverTheirNumbers) {
