@@ -207,6 +207,23 @@ TEST(InpImport, WhatKanmoCannotCarryIsListedAndTheRestImported) {
     }
 }
 
+// A part of the network that no pipe joins to the supply is left out with
+// its pipes: the data file holds only what the supply reaches.
+TEST(InpImport, APartTheSupplyDoesNotReachIsLeftOutWithItsPipes) {
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5 1\n X 5 1\n Y 5 1\n"
+        "[PIPES]\n P R J 100 200 110\n Q X Y 100 150 110\n[OPTIONS]\n UNITS LPS\n");
+    std::vector<std::string> names;
+    for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"R", "J"}));
+    ASSERT_EQ(n.net.pipes.size(), 1u);
+    EXPECT_EQ(n.net.pipes[0].a + "-" + n.net.pipes[0].b, "R-J");
+    EXPECT_TRUE(has_warning(n,
+                            "node X: no pipe kanmo holds joins it to the supply: left out with "
+                            "its pipes"))
+        << all_warnings(n);
+}
+
 TEST(InpImport, NamesTheDataFileCannotHoldAreRenamed) {
     const imported_network n = import_text(
         "[RESERVOIRS]\n \"R 1\" 80\n[JUNCTIONS]\n A€ 5 1\n A_ 5 1\n q\"x 5 1\n 配\"水\x01 5 1\n"
