@@ -102,6 +102,12 @@ TEST(EpanetExport, JunctionsReservoirAndPipes) {
     EXPECT_TRUE(section(f.text, "VALVES").empty());
     EXPECT_TRUE(f.warnings.empty());
     EXPECT_EQ(f.node_id, (std::vector<std::string>{"", "1", "A", "B", "C"}));
+
+    // The title notes say how closely kanmo balanced the loops, to the micrometre.
+    epanet_model fine = loop_and_path();
+    fine.conv_tol = 0.000125f;
+    EXPECT_NE(epanet_inp(fine).text.find("head-loss sum is within 0.000125 m.\n"),
+              std::string::npos);
 }
 
 // The places of the data file's coordinates block go to the map to the
