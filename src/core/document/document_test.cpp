@@ -285,6 +285,23 @@ TEST(DataDocument, PointNamesAndTheirCaptionStandLeft) {
         << out;
 }
 
+// The sections are written under the numbers of the data file's format, in
+// order: the example with its attributes, miscellaneous water and points;
+// the small network with its flows per case.
+TEST(DataDocument, SectionsUnderTheirNumbers) {
+    auto numbers = [](const data_document& d) {
+        const std::string text = write_document(d, document_encoding::utf8);
+        std::vector<int> out;
+        for (size_t at = text.find("【"); at != std::string::npos; at = text.find("【", at + 1))
+            out.push_back(std::stoi(text.substr(at + std::strlen("【"))));
+        return out;
+    };
+    EXPECT_EQ(
+        numbers(read_document_file(KANMO_EXAMPLES "/KGA.DAT")),
+        (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20}));
+    EXPECT_EQ(numbers(small_document()), (std::vector<int>{1, 2, 5, 9, 14, 15, 17}));
+}
+
 // The load cases' names stand over the provisional diameters and gradients
 // as the numbers do, to the right of their columns.
 TEST(DataDocument, CaseCaptionsStandRightOverTheirNumbers) {
