@@ -281,6 +281,7 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R nan\n", "水頭に数値でない \"nan\""},
         {"R 80\n", "最初の [セクション] 見出しより前にデータがあります"},
         {"[VALVES]\n V A B 100 XYZ 5\n", "弁の種類 \"XYZ\" を知りません"},
+        {"[RESERVOIRS]\n R 80\n[VALVES]\n V R J 100 PRV\n", "4 行目 [VALVES]: 項目が足りません"},
         {"[DEMANDS]\n J 5\n", "節点 \"J\" はありません"},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 2e39 10 110\n",
          "管 R - J の延長または口径が大きすぎてデータファイルに書けません"},
