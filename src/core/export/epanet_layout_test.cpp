@@ -78,6 +78,24 @@ TEST(EpanetLayout, TouchesBothAxesFromThePositiveSide) {
     }
 }
 
+// A pipe shorter than a metre is drawn a metre long; one of a metre and a
+// half keeps its length.
+TEST(EpanetLayout, ShortPipesFromOneMetre) {
+    for (const auto& [length, drawn] :
+         std::vector<std::pair<float, double>>{{0.25f, 1.0}, {1.5f, 1.5}}) {
+        epanet_model m;
+        m.nodes.resize(3);
+        epanet_pipe p;
+        p.sect = 1;
+        p.from = 1;
+        p.to = 2;
+        p.length = length;
+        m.pipes.push_back(p);
+        const std::vector<layout_point> at = epanet_layout(m);
+        EXPECT_NEAR(std::hypot(at[2].x - at[1].x, at[2].y - at[1].y), drawn, 1e-9) << length;
+    }
+}
+
 // One named node only: the layout is moved, neither turned nor scaled.
 TEST(FitLayout, OneNamedNodeMovesTheLayout) {
     std::vector<layout_point> at = {{0, 0}, {10, 20}, {40, 20}};

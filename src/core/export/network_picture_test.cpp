@@ -137,6 +137,25 @@ TEST(NetworkPicture, PipeLabelTriesFourFifthsOfTheWayLast) {
     EXPECT_EQ(at[1].str() + " " + at[2].str(), "698.0 408.3");
 }
 
+// A red ring marks a static pressure above 74 m, as the node data table
+// prints it.
+TEST(NetworkPicture, StaticPressureAbove74MetresIsRinged) {
+    picture_model m = test::picture_of(4, {{1, 2}, {2, 3}, {3, 4}});
+    const float pressures[] = {0, 73.999f, 74.0f, 74.001f, 74.9f};
+    for (int k = 1; k <= 4; ++k) {
+        m.nodes[static_cast<size_t>(k)].has_row = true;
+        m.nodes[static_cast<size_t>(k)].pressure = pressures[k];
+    }
+    const std::string svg = network_picture_svg(m).text;
+    for (const auto& [k, high] :
+         std::vector<std::pair<int, const char*>>{{1, "0"}, {2, "0"}, {3, "1"}, {4, "1"}}) {
+        const std::string g = "data-node=\"" + std::to_string(k) + "\"";
+        const size_t at = svg.find(g);
+        ASSERT_NE(at, std::string::npos) << k;
+        EXPECT_EQ(svg.substr(svg.find("data-static-high=\"", at) + 18, 1), high) << "node " << k;
+    }
+}
+
 // What a label may cover, from the worst: a corner off the page, a node (or
 // a loop number or device), a pipe's line or another label; the first try
 // wins a tie.  Two tries, the first at (100, 100) and the second at

@@ -96,6 +96,11 @@ TEST(PressureChange, AZeroPointAtTheStartOfAListWalkedBack) {
     EXPECT_EQ(t.st.lp_pchg(4, 1), 1.0f);
     EXPECT_FLOAT_EQ(t.st.lp_cum_e(1, 3), 11.0f);
     EXPECT_FLOAT_EQ(t.st.lp_cum_e(4, 1), 11.7f);
+    // The point of 0 m at C is neither a booster nor a valve in the route table.
+    label_device_pipes(t.st);
+    EXPECT_EQ(t.st.lp_pchg(1, 3), 1.0f);
+    EXPECT_EQ(t.st.lp_pchg_label(1, 3), "");
+    EXPECT_EQ(t.st.lp_pchg_label(1, 2), "  減圧弁 = ");
 }
 
 TEST(PressureChange, BoosterOnAPath) {
