@@ -155,6 +155,8 @@ TEST(InpImport, PumpOutOfTheReservoirMakesTheNodeItFeedsTheSupply) {
     EXPECT_TRUE(n.points.empty());
     EXPECT_TRUE(has_warning(n, "pump 9 lifts the water of the supply 9 into node 10"))
         << all_warnings(n);
+    // Its design point in kanmo's units: 250 ft at 1500 US gal/min.
+    EXPECT_TRUE(has_warning(n, "design head 76.2 m (at 94.6353 L/s;")) << all_warnings(n);
 }
 
 TEST(InpImport, PrvSettingInPsiIsTurnedIntoMetres) {
