@@ -254,8 +254,8 @@ TEST(DataDocument, CaptionsNameTheMiscellaneousWater) {
         << text;
 }
 
-// A value of the node attributes that cannot be written is found at its own
-// cell: row of the node, column of the value.
+// A value of the node attributes or of the miscellaneous water that cannot
+// be written is found at its own cell: row of the node, column of the value.
 TEST(DataDocument, AnAttributeValueIsFoundAtItsCell) {
     for (int column = 2; column <= 6; ++column) {
         data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
@@ -269,6 +269,15 @@ TEST(DataDocument, AnAttributeValueIsFoundAtItsCell) {
         EXPECT_EQ(problems[0].row, 3);
         EXPECT_EQ(problems[0].column, column);
     }
+    // And a count of miscellaneous water, in its own table.
+    data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    ASSERT_GE(d.misc_counts.size(), 4u);
+    d.misc_counts[3].count[0] = std::numeric_limits<float>::infinity();
+    const auto problems = check_document(d);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].section, doc_section::misc_counts);
+    EXPECT_EQ(problems[0].row, 4);
+    EXPECT_EQ(problems[0].column, 2);
 }
 
 // The node column of the pressure-change points is a column of names: its
