@@ -36,6 +36,7 @@ TEST(JsonText, EscapesAndSurrogatePairsBecomeUtf8) {
     EXPECT_EQ(parse_json(R"("\u7bc0\u70b9 \ud842\udfb7 \n\t\/")").text, "節点 𠮷 \n\t/");
     // One, two, three and four bytes: ASCII, Latin, kana, beyond the BMP.
     EXPECT_EQ(parse_json(R"("\u0041\u00e9\u3042\ud83d\udca7")").text, "Aéあ💧");
+    EXPECT_EQ(parse_json(R"("\u00E9\u00C9")").text, "éÉ");  // upper-case hex digits
     EXPECT_EQ(write_json(json_value::of_string("a\"b\\c\n\x01")), R"("a\"b\\c\n\u0001")");
 }
 

@@ -81,6 +81,7 @@ TEST(EpanetExport, SafeIds) {
         {"x y", "x_y"},   {"x\"y", "x_y"},
         {"[x", "_x"},  // a line that begins with '[' is a section header
         {"", "N7"},       {std::string(40, 'Z'), std::string(31, 'Z')},
+        {"A💧B", "N7"},  // a character of four bytes, lost
     };
     for (const auto& c : cases) EXPECT_EQ(epanet_safe_id(c.name, 7), c.id) << c.name;
 }
