@@ -165,7 +165,7 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     t.st.ptype_dmin.create(2);
     t.st.ptype_dmax.create(2);
     t.st.ptype_name(1) = "VP";
-    t.st.ptype_dmin(1) = 0;
+    t.st.ptype_dmin(1) = 50;
     t.st.ptype_dmax(1) = 100;
     t.st.ptype_name(2) = "DIP";
     t.st.ptype_dmin(2) = 100;
@@ -173,16 +173,16 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     t.st.loop_count = 1;
     t.st.loop_maxpipe = 4;
     t.st.loop_pipes.create(1);
-    t.st.loop_pipes(1) = 5;
-    t.st.loop_maxpipe = 5;
-    t.st.lp_type.create(1, 5);
-    t.st.lp_diam.create(1, 5);
-    t.st.lp_tname.create(1, 5);
+    t.st.loop_pipes(1) = 6;
+    t.st.loop_maxpipe = 6;
+    t.st.lp_type.create(1, 6);
+    t.st.lp_diam.create(1, 6);
+    t.st.lp_tname.create(1, 6);
     // The fifth pipe has the code of the last type and a diameter in the
-    // first type's range.
-    const std::vector<std::pair<float, float>> pipes = {
-        {0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}, {2, 0.075f}};
-    for (int j = 1; j <= 5; ++j) {
+    // first type's range; the sixth is below every range.
+    const std::vector<std::pair<float, float>> pipes = {{0, 0.1f}, {0, 0.075f}, {1, 0.3f},
+                                                        {0, 1.2f}, {2, 0.075f}, {0, 0.03f}};
+    for (int j = 1; j <= 6; ++j) {
         t.st.lp_type(1, j) = pipes[static_cast<size_t>(j - 1)].first;
         t.st.lp_diam(1, j) = pipes[static_cast<size_t>(j - 1)].second;
     }
@@ -193,6 +193,7 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     EXPECT_EQ(t.st.lp_tname(1, 3), "VP");
     EXPECT_EQ(t.st.lp_tname(1, 4), "SP");
     EXPECT_EQ(t.st.lp_tname(1, 5), "DIP");
+    EXPECT_EQ(t.st.lp_tname(1, 6), "");  // below the first type's range: none
 }
 
 }  // namespace
