@@ -410,6 +410,18 @@ TEST(NetworkPicture, DrawsPumpsAndValves) {
     }
 }
 
+// Every closed loop of the data file has its number on the picture, the
+// last one of the list too.
+TEST(NetworkPicture, EveryClosedLoopIsNumbered) {
+    pictured_run r;
+    run_with_picture(fixture(KANMO_FIXTURES "/epanet/two_loops.dat"), r);
+    ASSERT_EQ(r.outcome.status, run_status::completed) << r.outcome.cause;
+    const std::vector<element> doc = read_xml(network_picture_svg(r.capture, 1));
+    std::set<std::string> numbers;
+    for (const element* g : with_class(doc, "loop")) numbers.insert(g->attr.at("data-loop"));
+    EXPECT_EQ(numbers, (std::set<std::string>{"1", "2"}));
+}
+
 // The example's picture is the one the README and docs/picture.md show
 // (docs/picture-example.svg, from kanmo-cli --fixed-time 10:00:00): a change
 // of the layout, a label's place or a symbol shows here.  After a wanted

@@ -25,7 +25,8 @@ std::optional<std::string> text_fault(const std::string& s) {
     if (!is_valid_utf8(s)) return "文字として読めないバイトを含んでいます";
     if (const auto c = first_non_cp932(s))
         return "文字 " + describe_char(*c) + " はシフトJIS（CP932）で書けません";
-    if (!s.empty() && s[0] == '"') return "引用符（\"）で始まる文字列は書けません";
+    if (s.empty()) return std::nullopt;
+    if (s[0] == '"') return "引用符（\"）で始まる文字列は書けません";
     const bool needs_quotes = s.find(',') != std::string::npos || s.front() == ' ' ||
                               s.front() == '\t' || s.back() == ' ' || s.back() == '\t';
     if (s.find('"') != std::string::npos && needs_quotes)

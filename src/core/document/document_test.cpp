@@ -131,6 +131,18 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
         {"an infinite water level",
          [](data_document& d) { d.cond.hwl = std::numeric_limits<float>::infinity(); },
          "数値でない値", doc_section::conditions_2, 1, 2},
+        {"an infinite lower limit of a diameter range",
+         [](data_document& d) {
+             d.cond.diam_given = 0;
+             d.sizing.lo = {0, std::numeric_limits<float>::infinity()};
+             d.sizing.hi = {125, 1000};
+             d.sizing.prov_diam = {100};
+             d.sizing.prov_grad = {5};
+         },
+         "数値でない値", doc_section::range_lo, 1, 2},
+        {"an infinite convergence limit",
+         [](data_document& d) { d.cond.conv_tol = std::numeric_limits<float>::infinity(); },
+         "数値でない値", doc_section::conditions_2, 1, 1},
         {"a quote and a comma", [](data_document& d) { d.case_names[0] = "平常時\",1"; },
          "引用符（\"）とコンマ", doc_section::titles, 2, 1},
         {"a name in quotes", [](data_document& d) { d.title = "\"表題\""; }, "引用符（\"）で始まる",
@@ -144,6 +156,18 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
          doc_section::loops, 1, 2},
         {"an E in a loop", [](data_document& d) { d.loops[0].push_back("E"); }, "管網の終わりの印",
          doc_section::loops, 1, 4},
+        {"a pressure-change point's head not a number",
+         [](data_document& d) {
+             d.cond.n_press = 2;
+             d.pressure_points = {{"A", -20}, {"B", std::numeric_limits<float>::quiet_NaN()}};
+         },
+         "数値でない値", doc_section::pressure_points, 2, 2},
+        {"places without their block",
+         [](data_document& d) {
+             d.has_coordinates = false;
+             d.coordinates = {{"A", {0, 0}}, {"B", {1, 1}}};
+         },
+         "座標のブロックがないので、この区分の 2 行は書けません", doc_section::coordinates, 0, 0},
         {"a place of no node",
          [](data_document& d) {
              d.has_coordinates = true;
@@ -213,6 +237,88 @@ TEST(DataDocument, WritesCrlfHeadingsAndAlignedColumns) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\r\n1, A, B\r\nE\r\n"), std::string::npos) << text;
+}
+
+// Column captions name what each column holds: the example's miscellaneous
+// water by its category, a category whose name cannot stand in a caption by
+// its number.
+TEST(DataDocument, CaptionsNameTheMiscellaneousWater) {
+    data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    ASSERT_EQ(d.misc_categories.size(), 1u);
+    d.misc_categories.push_back({"店舗,飲食", 20});
+    for (misc_count_row& r : d.misc_counts) r.count.push_back(0);
+    d.cond.n_misc = 2;
+    const std::string text = write_document(d, document_encoding::utf8);
+    EXPECT_NE(text.find("【19】雑給水の数　節点表の順\r\n節点, 事業所, 種別2\r\n*\r\n"),
+              std::string::npos)
+        << text;
+}
+
+// A value of the node attributes or of the miscellaneous water that cannot
+// be written is found at its own cell: row of the node, column of the value.
+TEST(DataDocument, AnAttributeValueIsFoundAtItsCell) {
+    for (int column = 2; column <= 6; ++column) {
+        data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+        ASSERT_GE(d.attributes.size(), 3u);
+        node_attribute_row& a = d.attributes[2];
+        float* values[] = {&a.pop_now, &a.pop_future, &a.hydrant_q, &a.gh, &a.hydrant_case};
+        *values[column - 2] = std::numeric_limits<float>::quiet_NaN();
+        const auto problems = check_document(d);
+        ASSERT_EQ(problems.size(), 1u) << column;
+        EXPECT_EQ(problems[0].section, doc_section::attributes);
+        EXPECT_EQ(problems[0].row, 3);
+        EXPECT_EQ(problems[0].column, column);
+    }
+    // And a count of miscellaneous water, in its own table.
+    data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    ASSERT_GE(d.misc_counts.size(), 4u);
+    d.misc_counts[3].count[0] = std::numeric_limits<float>::infinity();
+    const auto problems = check_document(d);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].section, doc_section::misc_counts);
+    EXPECT_EQ(problems[0].row, 4);
+    EXPECT_EQ(problems[0].column, 2);
+}
+
+// The node column of the pressure-change points is a column of names: its
+// caption stands to the left, as the names do.
+TEST(DataDocument, PointNamesAndTheirCaptionStandLeft) {
+    std::string text = k_small;
+    for (size_t at = text.find("A,"); at != std::string::npos; at = text.find("A,", at + 7))
+        text.replace(at, 1, "AAAAAA");
+    text.replace(text.find("0.01,30,28,1,0,0"), 16, "0.01,30,28,1,0,1");
+    const data_document d = read_document("T.DAT", test::to_cp932(text + "*\r\nAAAAAA,-5\r\n"));
+    ASSERT_EQ(d.pressure_points.size(), 1u);
+    const std::string out = write_document(d, document_encoding::utf8);
+    EXPECT_NE(out.find("\r\n節点  , 加減圧(m)\r\n*\r\nAAAAAA,        -5\r\n"), std::string::npos)
+        << out;
+}
+
+// The sections are written under the numbers of the data file's format, in
+// order: the example with its attributes, miscellaneous water and points;
+// the small network with its flows per case.
+TEST(DataDocument, SectionsUnderTheirNumbers) {
+    auto numbers = [](const data_document& d) {
+        const std::string text = write_document(d, document_encoding::utf8);
+        std::vector<int> out;
+        for (size_t at = text.find("【"); at != std::string::npos; at = text.find("【", at + 1))
+            out.push_back(std::stoi(text.substr(at + std::strlen("【"))));
+        return out;
+    };
+    EXPECT_EQ(
+        numbers(read_document_file(KANMO_EXAMPLES "/KGA.DAT")),
+        (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20}));
+    EXPECT_EQ(numbers(small_document()), (std::vector<int>{1, 2, 5, 9, 14, 15, 17}));
+}
+
+// The load cases' names stand over the provisional diameters and gradients
+// as the numbers do, to the right of their columns.
+TEST(DataDocument, CaseCaptionsStandRightOverTheirNumbers) {
+    data_document d = read_document_file(KANMO_EXAMPLES "/KGA.DAT");
+    ASSERT_EQ(d.case_names.size(), 2u);
+    d.case_names[0] = "昼";
+    const std::string text = write_document(d, document_encoding::utf8);
+    EXPECT_NE(text.find("\r\n 昼, 火災時\r\n*\r\n150,    150\r\n"), std::string::npos) << text;
 }
 
 // Every number is written with the fewest decimals that the data file's

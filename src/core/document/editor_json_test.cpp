@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "data/die_error.h"
+#include "document/document_json.h"
 #include "import/inp_reader.h"
 #include "import/inp_to_network.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -91,6 +93,15 @@ TEST(EditorNetwork, FaultsOfTheShapeAreFoundAtTheirPlace) {
     }
 }
 
+// A node without a name is a fault of its own, even when a pipe joins it.
+TEST(EditorNetwork, ANodeWithoutANameIsAFault) {
+    const editor_network n = read(doc_text({"S", "A", ""}, {"S-A", "A-"}));
+    EXPECT_FALSE(n.complete);
+    ASSERT_FALSE(n.problems.empty());
+    EXPECT_EQ(n.problems.front().text, "節点名がありません");
+    EXPECT_EQ(n.problems.front().node, "");
+}
+
 TEST(EditorNetwork, TablesAreKeptWhileThePipesJoinTheSameNodes) {
     // One loop S-A-B-C-A drawn with places; its tables derived, then handed
     // back as the editor would.
@@ -121,6 +132,57 @@ TEST(EditorNetwork, TablesAreKeptWhileThePipesJoinTheSameNodes) {
     EXPECT_THROW(read(R"({"nodes":[{"name":1}],"pipes":[]})"), die_error);
 }
 
+// Loops in the tables that are not lists of node names end with their cause.
+TEST(EditorNetwork, LoopsThatAreNotListsOfNamesEndWithTheirCause) {
+    const std::vector<std::string> nodes{"S@0,0", "A@100,0", "B@200,0", "C@150,-80"};
+    const std::vector<std::string> pipes{"S-A", "A-B", "B-C", "C-A"};
+    const editor_network first = read(doc_text(nodes, pipes));
+    ASSERT_TRUE(first.complete);
+    struct {
+        const char* what;
+        void (*change)(json_value& loops);
+        std::string cause;
+    } const cases[] = {
+        {"a loop that is a name", [](json_value& l) { l.items[0] = json_value::of_string("S"); },
+         "エディタの文書: 管網が節点名の並びではありません"},
+        {"a number in a loop", [](json_value& l) { l.items[0].items[1] = json_value::of_int(3); },
+         "エディタの文書: 管網に節点名でないものがあります"},
+    };
+    for (const auto& c : cases) {
+        json_value tables = tables_json(first.rows, first.end, first.loops);
+        for (size_t k = 0; k < tables.keys.size(); ++k)
+            if (tables.keys[k] == "loops") c.change(tables.items[k]);
+        const std::string text = doc_text(nodes, pipes, write_json(tables));
+        EXPECT_EQ(test::die_cause([&] { read(text); }), c.cause) << c.what;
+    }
+}
+
+// A whole-number field of the document: within 2 000 000 000 either way;
+// beyond (where a 32-bit field would wrap round) or not a number, its cause.
+TEST(EditorJson, WholeNumbersWithinRange) {
+    const std::string refused = "エディタの文書: \"n\" が範囲内の整数ではありません";
+    struct {
+        std::string value;
+        int32_t want;
+        std::string cause;
+    } const cases[] = {
+        {"7", 7, ""},
+        {"-1999999999", -1999999999, ""},
+        {"1999999999", 1999999999, ""},
+        {"2000000000", 0, refused},
+        {"-2500000000", 0, refused},
+        {"2500000000", 0, refused},
+        {"1e300", 0, refused},
+        {"\"7\"", 0, refused},
+    };
+    for (const auto& c : cases) {
+        const json_value o = parse_json(R"({"n":)" + c.value + "}");
+        int32_t got = 0;
+        EXPECT_EQ(test::die_cause([&] { got = json_int(o, "n"); }), c.cause) << c.value;
+        EXPECT_EQ(got, c.want) << c.value;
+    }
+}
+
 TEST(EditorNetwork, AnImportedNetworkReadsBackWhole) {
     const std::string inp =
         "[TITLE]\n取込\n[RESERVOIRS]\n R 60\n[JUNCTIONS]\n A 10 1\n B 10 2\n C 10 1.5\n"
@@ -137,6 +199,18 @@ TEST(EditorNetwork, AnImportedNetworkReadsBackWhole) {
     EXPECT_EQ(n.pipes.size(), 4u);
     ASSERT_TRUE(n.nodes[2].place.has_value());
     EXPECT_EQ(n.nodes[2].place->x, 500);
+
+    // A document of the editor's own form: switched to demands from
+    // population (the tables that mode reads are there, empty), it reads.
+    json_value by_population = doc;
+    for (size_t k = 0; k < by_population.keys.size(); ++k)
+        if (by_population.keys[k] == "cond1") {
+            json_value& c1 = by_population.items[k];
+            for (size_t j = 0; j < c1.keys.size(); ++j)
+                if (c1.keys[j] == "flow_given") c1.items[j] = json_value::of_int(0);
+        }
+    ASSERT_EQ(json_int(json_member(by_population, "cond1"), "flow_given"), 0);
+    EXPECT_EQ(test::die_cause([&] { document_from_json(write_json(by_population)); }), "");
 }
 
 }  // namespace

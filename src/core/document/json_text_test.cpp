@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/die_error.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -32,6 +34,9 @@ TEST(JsonText, ReadsAndWritesBackEveryKindOfValue) {
 
 TEST(JsonText, EscapesAndSurrogatePairsBecomeUtf8) {
     EXPECT_EQ(parse_json(R"("\u7bc0\u70b9 \ud842\udfb7 \n\t\/")").text, "節点 𠮷 \n\t/");
+    // One, two, three and four bytes: ASCII, Latin, kana, beyond the BMP.
+    EXPECT_EQ(parse_json(R"("\u0041\u00e9\u3042\ud83d\udca7")").text, "Aéあ💧");
+    EXPECT_EQ(parse_json(R"("\u00E9\u00C9")").text, "éÉ");  // upper-case hex digits
     EXPECT_EQ(write_json(json_value::of_string("a\"b\\c\n\x01")), R"("a\"b\\c\n\u0001")");
 }
 
@@ -64,6 +69,23 @@ TEST(JsonText, FaultsAreNamedByTheirPlace) {
     }
     // Deep nesting ends with a cause, not with the end of the stack.
     EXPECT_THROW(parse_json(std::string(100000, '[')), die_error);
+}
+
+// Lists and objects nest 64 deep, in any mix; one more is refused.
+TEST(JsonText, NestsSixtyFourDeep) {
+    auto nested = [](int lists, int objects) {
+        std::string open, close;
+        for (int k = 0; k < lists; ++k) open += "[", close = "]" + close;
+        for (int k = 0; k < objects; ++k) open += "{\"a\":", close = "}" + close;
+        return open + "1" + close;
+    };
+    for (const auto& [lists, objects] : {std::pair{64, 0}, {0, 64}, {32, 32}, {1, 63}}) {
+        const std::string text = nested(lists, objects);
+        json_value v;
+        EXPECT_NO_THROW(v = parse_json(text)) << lists << " lists, " << objects << " objects";
+        const std::string cause = test::die_cause([&] { parse_json("[" + text + "]"); });
+        EXPECT_NE(cause.find("入れ子が深すぎます"), std::string::npos) << lists << " lists";
+    }
 }
 
 TEST(JsonText, FloatsComeBackAsTheSameFloatInFewDigits) {

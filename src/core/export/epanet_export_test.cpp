@@ -81,6 +81,7 @@ TEST(EpanetExport, SafeIds) {
         {"x y", "x_y"},   {"x\"y", "x_y"},
         {"[x", "_x"},  // a line that begins with '[' is a section header
         {"", "N7"},       {std::string(40, 'Z'), std::string(31, 'Z')},
+        {"A💧B", "N7"},  // a character of four bytes, lost
     };
     for (const auto& c : cases) EXPECT_EQ(epanet_safe_id(c.name, 7), c.id) << c.name;
 }
@@ -102,6 +103,22 @@ TEST(EpanetExport, JunctionsReservoirAndPipes) {
     EXPECT_TRUE(section(f.text, "VALVES").empty());
     EXPECT_TRUE(f.warnings.empty());
     EXPECT_EQ(f.node_id, (std::vector<std::string>{"", "1", "A", "B", "C"}));
+
+    // The title notes say how closely kanmo balanced the loops, to the micrometre.
+    epanet_model fine = loop_and_path();
+    fine.conv_tol = 0.000125f;
+    EXPECT_NE(epanet_inp(fine).text.find("head-loss sum is within 0.000125 m.\n"),
+              std::string::npos);
+}
+
+// The places of the data file's coordinates block go to the map to the
+// centimetre, both axes.
+TEST(EpanetExport, CoordinatesToTheCentimetre) {
+    epanet_model m = loop_and_path();
+    m.places = {{1, {0, 0}}, {2, {100.25, -40.5}}, {3, {12.75, 80.13}}, {4, {-7.01, 300.99}}};
+    EXPECT_EQ(
+        section(epanet_inp(m).text, "COORDINATES"),
+        (std::vector<std::string>{"1 0 0", "A 100.25 -40.5", "B 12.75 80.13", "C -7.01 300.99"}));
 }
 
 TEST(EpanetExport, NamesThatCollideOrAreNotAsciiAreMappedInComments) {
@@ -138,6 +155,10 @@ TEST(EpanetExport, ValveOnAPathBecomesAPrv) {
     EXPECT_EQ(section(f.text, "PIPES").back(), "B-C B C_in 60 75 110 0 Open");
     EXPECT_EQ(section(f.text, "JUNCTIONS").back(), "C_in 23 0");
     EXPECT_TRUE(f.warnings.empty());
+
+    // On the map the valve's inlet node sits 0.85 of the way from B to C.
+    m.places = {{1, {0, 0}}, {2, {100, 0}}, {3, {100, 100}}, {4, {300, 20}}};
+    EXPECT_EQ(section(epanet_inp(m).text, "COORDINATES").back(), "C_in 270 32");
 
     // The valve's comment gives the wanted head and the ground height to the
     // millimetre.

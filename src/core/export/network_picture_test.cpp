@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "export/picture_labels.h"
+#include "export/picture_test_model.h"
 
 namespace kanmo {
 namespace {
@@ -37,6 +41,157 @@ TEST(NetworkPicture, XmlText) {
         {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},                  // outside the BMP
     };
     for (const auto& c : cases) EXPECT_EQ(xml_text(c.in), c.out) << c.in;
+}
+
+// Pipe labels read from left to right, never upside down, and a vertical
+// one from bottom to top: a star of eight pipes from its middle, one in each
+// direction of the compass, placed by the data file's coordinates.
+TEST(NetworkPicture, PipeLabelsAreUpright) {
+    std::vector<std::pair<int, int>> pipes;
+    for (int k = 2; k <= 9; ++k) pipes.push_back({1, k});
+    picture_model m = test::picture_of(9, pipes);
+    m.net.places[1] = {0, 0};
+    for (int k = 2; k <= 9; ++k) {
+        const double a = (k - 2) * 45 * 3.14159265358979323846 / 180;
+        m.net.places[k] = {std::round(100 * std::cos(a)), std::round(100 * std::sin(a))};
+    }
+    const std::string svg = network_picture_svg(m).text;
+    const std::regex label(
+        R"re(<g class="pipe"[^>]*data-to="(\d+)"[^<]*<line[^>]*/>(<path[^>]*/>)?<text class="pipe-label"[^>]*rotate\((-?[0-9.]+)\))re");
+    std::vector<double> angles(10, 999);
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
+         it != std::sregex_iterator(); ++it)
+        angles[static_cast<size_t>(std::stoi((*it)[1]))] = std::stod((*it)[3]);
+    // On the page (y down) the pipe to node k points at -45 (k - 2) degrees;
+    // its label is turned by that, or half a turn more, into [-90, 90).
+    for (int k = 2; k <= 9; ++k) {
+        double want = -45.0 * (k - 2);
+        while (want < -90) want += 180;
+        EXPECT_NEAR(angles[static_cast<size_t>(k)], want, 0.05) << "pipe 1-" << k;
+    }
+}
+
+// A pipe label's box is its text and one unit around it: a node whose mark
+// is 1.25 units beyond the end of the text leaves the label in its first
+// place (the middle of the pipe, above it); at 0.75 units the label goes
+// below the pipe.  The corner nodes 1 and 2 make the map 760 x 660 m, which
+// is drawn 1 : 1 from (90, 90) on the page.
+TEST(NetworkPicture, PipeLabelKeepsAMarginRoundItsText) {
+    for (const auto& [clear, want_y] :
+         std::vector<std::pair<double, std::string>>{{1.25, "408.3"}, {0.75, "431.7"}}) {
+        picture_model m = test::picture_of(5, {{3, 4}});
+        m.net.places[1] = {0, 0};
+        m.net.places[2] = {760, 660};
+        m.net.places[3] = {200, 330};  // the pipe 3 - 4: page (290, 420) to (650, 420)
+        m.net.places[4] = {560, 330};
+        // The label, 9 units high, centred 11.675 above the pipe's middle; a
+        // node's mark counts with a radius of 8.5.
+        const double half_text = text_width("φ100 1.000 L/s", 9) / 2;
+        m.net.places[5] = {380 + half_text + clear + 8.5, 330 + 11.675};
+        const std::string svg = network_picture_svg(m).text;
+        ASSERT_NE(svg.find("cx=\"290.0\" cy=\"420.0\""), std::string::npos);  // node 3
+        std::smatch at;
+        ASSERT_TRUE(std::regex_search(
+            svg, at, std::regex(R"(class="pipe-label"[^>]*translate\(([-0-9.]+) ([-0-9.]+)\))")));
+        EXPECT_EQ(at[1].str(), "470.0") << clear;
+        EXPECT_EQ(at[2].str(), want_y) << clear;
+    }
+}
+
+// A valve is drawn at its full size (16 units along the pipe) however short
+// the pipe is on the page: here its two ends lie about a billionth of a
+// unit apart, the map being 1 m wide.
+TEST(NetworkPicture, AValveOnAVeryShortPipeKeepsItsSize) {
+    picture_model m = test::picture_of(3, {{1, 2}, {1, 3}});
+    m.net.places[1] = {0, 0};
+    m.net.places[2] = {1.5e-12, 0};
+    m.net.places[3] = {1, 0};
+    m.pipes[0].device = -1;
+    m.pipes[0].device_node = 2;
+    m.pipes[0].device_dh = -5;
+    const std::string svg = network_picture_svg(m).text;
+    std::smatch v;
+    ASSERT_TRUE(std::regex_search(
+        svg, v,
+        std::regex(R"(class="valve" d="M([-0-9.]+),([-0-9.]+) L[-0-9.,]+ L([-0-9.]+),([-0-9.]+))")))
+        << svg;
+    EXPECT_NEAR(std::hypot(std::stod(v[3]) - std::stod(v[1]), std::stod(v[4]) - std::stod(v[2])),
+                16, 0.15);
+}
+
+// When nodes stand on the pipe at the middle and at 0.2, 0.32 and 0.68 of
+// its length, its label goes to the last place it tries: 0.8 of the way,
+// above the pipe.  (The map is drawn 1 : 1 as above.)
+TEST(NetworkPicture, PipeLabelTriesFourFifthsOfTheWayLast) {
+    picture_model m = test::picture_of(8, {{3, 4}});
+    m.net.places[1] = {0, 0};
+    m.net.places[2] = {760, 660};
+    m.net.places[3] = {0, 330};  // page (90, 420) to (850, 420)
+    m.net.places[4] = {760, 330};
+    int k = 5;
+    for (double t : {0.5, 0.32, 0.68, 0.2}) m.net.places[k++] = {760 * t, 330};
+    const std::string svg = network_picture_svg(m).text;
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(
+        svg, at, std::regex(R"(class="pipe-label"[^>]*translate\(([-0-9.]+) ([-0-9.]+)\))")));
+    EXPECT_EQ(at[1].str() + " " + at[2].str(), "698.0 408.3");
+}
+
+// A red ring marks a static pressure above 74 m, as the node data table
+// prints it.
+TEST(NetworkPicture, StaticPressureAbove74MetresIsRinged) {
+    picture_model m = test::picture_of(4, {{1, 2}, {2, 3}, {3, 4}});
+    const float pressures[] = {0, 73.999f, 74.0f, 74.001f, 74.9f};
+    for (int k = 1; k <= 4; ++k) {
+        m.nodes[static_cast<size_t>(k)].has_row = true;
+        m.nodes[static_cast<size_t>(k)].pressure = pressures[k];
+    }
+    const std::string svg = network_picture_svg(m).text;
+    for (const auto& [k, high] :
+         std::vector<std::pair<int, const char*>>{{1, "0"}, {2, "0"}, {3, "1"}, {4, "1"}}) {
+        const std::string g = "data-node=\"" + std::to_string(k) + "\"";
+        const size_t at = svg.find(g);
+        ASSERT_NE(at, std::string::npos) << k;
+        EXPECT_EQ(svg.substr(svg.find("data-static-high=\"", at) + 18, 1), high) << "node " << k;
+    }
+}
+
+// What a label may cover, from the worst: a corner off the page, a node (or
+// a loop number or device), a pipe's line or another label; the first try
+// wins a tie.  Two tries, the first at (100, 100) and the second at
+// (300, 100), each 40 x 10; what each covers, and which is taken.
+TEST(LabelScene, PlacesTheLabelWhereItCoversLeast) {
+    enum thing { node, line, label, off_page };
+    struct {
+        const char* what;
+        std::vector<thing> first, second;
+        int taken;
+    } const cases[] = {
+        {"a line before a node", {node}, {line}, 1},
+        {"a node before a label partly off the page", {off_page}, {node}, 1},
+        {"a line and a label alike: the first", {line}, {label}, 0},
+        {"a label and a line alike: the first", {label}, {line}, 0},
+        {"a node before two labels", {label, label}, {node}, 1},
+        {"a node before two lines", {line, line}, {node}, 1},
+        {"nothing before a label", {label}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        label_scene scene({0, 0, 1000, 1000});
+        std::vector<label_box> tries = {{{100, 100}, {1, 0}, 20, 5}, {{300, 100}, {1, 0}, 20, 5}};
+        for (int t = 0; t < 2; ++t) {
+            const vec at = tries[static_cast<size_t>(t)].c;
+            double shift = 0;
+            for (thing k : t == 0 ? c.first : c.second) {
+                shift += 4;
+                if (k == node) scene.add_disc({at.x + shift, at.y}, 3);
+                if (k == line) scene.add_segment({at.x + shift, 0}, {at.x + shift, 200}, 1);
+                if (k == label) scene.place({{{at.x + shift, at.y + 2}, {1, 0}, 20, 5}}, -1);
+                if (k == off_page) tries[static_cast<size_t>(t)].c.y = 3;
+            }
+        }
+        const label_box b = scene.place(tries, -1);
+        EXPECT_EQ(b.c.x, tries[static_cast<size_t>(c.taken)].c.x) << c.what;
+    }
 }
 
 TEST(InpCoordinates, ReadsTheSection) {

@@ -155,6 +155,8 @@ TEST(InpImport, PumpOutOfTheReservoirMakesTheNodeItFeedsTheSupply) {
     EXPECT_TRUE(n.points.empty());
     EXPECT_TRUE(has_warning(n, "pump 9 lifts the water of the supply 9 into node 10"))
         << all_warnings(n);
+    // Its design point in kanmo's units: 250 ft at 1500 US gal/min.
+    EXPECT_TRUE(has_warning(n, "design head 76.2 m (at 94.6353 L/s;")) << all_warnings(n);
 }
 
 TEST(InpImport, PrvSettingInPsiIsTurnedIntoMetres) {
@@ -207,14 +209,32 @@ TEST(InpImport, WhatKanmoCannotCarryIsListedAndTheRestImported) {
     }
 }
 
-TEST(InpImport, NamesTheDataFileCannotHoldAreRenamed) {
+// A part of the network that no pipe joins to the supply is left out with
+// its pipes: the data file holds only what the supply reaches.
+TEST(InpImport, APartTheSupplyDoesNotReachIsLeftOutWithItsPipes) {
     const imported_network n = import_text(
-        "[RESERVOIRS]\n \"R 1\" 80\n[JUNCTIONS]\n A€ 5 1\n A_ 5 1\n q\"x 5 1\n"
-        "[PIPES]\n P1 \"R 1\" A€ 100 200 110\n P2 A€ A_ 100 150 110\n P3 A_ q\"x 100 150 110\n"
-        "[OPTIONS]\n UNITS LPS\n");
+        "[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5 1\n X 5 1\n Y 5 1\n"
+        "[PIPES]\n P R J 100 200 110\n Q X Y 100 150 110\n[OPTIONS]\n UNITS LPS\n");
     std::vector<std::string> names;
     for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"R 1", "A_", "A__2", "q_x"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"R", "J"}));
+    ASSERT_EQ(n.net.pipes.size(), 1u);
+    EXPECT_EQ(n.net.pipes[0].a + "-" + n.net.pipes[0].b, "R-J");
+    EXPECT_TRUE(has_warning(n,
+                            "node X: no pipe kanmo holds joins it to the supply: left out with "
+                            "its pipes"))
+        << all_warnings(n);
+}
+
+TEST(InpImport, NamesTheDataFileCannotHoldAreRenamed) {
+    const imported_network n = import_text(
+        "[RESERVOIRS]\n \"R 1\" 80\n[JUNCTIONS]\n A€ 5 1\n A_ 5 1\n q\"x 5 1\n 配\"水\x01 5 1\n"
+        "[PIPES]\n P1 \"R 1\" A€ 100 200 110\n P2 A€ A_ 100 150 110\n P3 A_ q\"x 100 150 110\n"
+        " P4 q\"x 配\"水\x01 100 150 110\n[OPTIONS]\n UNITS LPS\n");
+    std::vector<std::string> names;
+    for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
+    // A quote or a control character after a character of three bytes.
+    EXPECT_EQ(names, (std::vector<std::string>{"R 1", "A_", "A__2", "q_x", "配_水_"}));
     EXPECT_TRUE(has_warning(n, "node A€ is named A_ in the data file: a character"))
         << all_warnings(n);
     EXPECT_TRUE(has_warning(n, "node A_ is named A__2 in the data file: the name is taken"))
@@ -242,9 +262,19 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5x 1\n",
          "4 行目 [JUNCTIONS]: 標高に数値でない \"5x\""},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J\n", "4 行目 [JUNCTIONS]: 項目が足りません"},
+        // A long token is cut at 40 bytes.
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\n",
+         "標高に数値でない \"5xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n R 5\n", "節点 ID \"R\" が二度定義されています"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n V R J 10 100 110\n"
+         "[VALVES]\n V J R 100 PRV 5\n",
+         "8 行目 [VALVES]: 管路 ID \"V\" が二度定義されています"},
         {"[RESERVOIRS]\n R 80\n[PIPES]\n P R X 100 100 110\n",
          "管路 P の節点 \"X\" はどの節点にもありません"},
+        {"[RESERVOIRS]\n R 80\n[PUMPS]\n PU R X HEAD C1\n",
+         "4 行目: 管路 PU の節点 \"X\" はどの節点にもありません"},
+        {"[RESERVOIRS]\n R 80\n[VALVES]\n V R X 100 PRV 5\n",
+         "4 行目: 管路 V の節点 \"X\" はどの節点にもありません"},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 0 100 110\n",
          "延長と口径は正の数"},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 10 100 110 0 Half\n",
@@ -253,9 +283,15 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R nan\n", "水頭に数値でない \"nan\""},
         {"R 80\n", "最初の [セクション] 見出しより前にデータがあります"},
         {"[VALVES]\n V A B 100 XYZ 5\n", "弁の種類 \"XYZ\" を知りません"},
+        {"[RESERVOIRS]\n R 80\n[VALVES]\n V R J 100 PRV\n", "4 行目 [VALVES]: 項目が足りません"},
         {"[DEMANDS]\n J 5\n", "節点 \"J\" はありません"},
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 2e39 10 110\n",
          "管 R - J の延長または口径が大きすぎてデータファイルに書けません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1 1\n K 1 1e40\n[PIPES]\n P R J 10 100 110\n"
+         " Q J K 10 100 110\n",
+         "節点 K の水量が大きすぎてデータファイルに書けません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1e40 1\n[PIPES]\n P R J 10 100 110\n",
+         "節点 J の地盤高が大きすぎてデータファイルに書けません"},
         {"\xFF\xFF\n", "UTF-8 でもシフト JIS（CP932）でもありません"},
     };
     for (const bad_case& c : cases) {

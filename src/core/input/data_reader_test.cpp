@@ -77,13 +77,33 @@ TEST(DataReader, Numbers) {
 // ones, long ones, exponents near and past the range of exact powers of ten,
 // zeros before and after the digits, negative zero.
 TEST(DataReader, NumbersReadAsStrtodReadsThem) {
-    std::vector<std::string> texts = {
-        "0",         "-0",         "-0.0",         "0.000",      "+.5",        "00012.5000",
-        "0.1",       "0.3",        "1.15",         "29.9",       "123456789012345",
-        "1234567890123456",        "9007199254740993",         "0.000000000000000000001",
-        "1e22",      "1e23",       "1e-22",        "1e-23",      "12345e-27",  "4.35E+2",
-        "1.7976931348623157e308",  "2.2250738585072014e-308",  "5e-324",     "0e400",
-        "123.456e-3", "-99999.99999", "100000000000000000000000"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.0",
+                                      "0.000",
+                                      "+.5",
+                                      "00012.5000",
+                                      "0.1",
+                                      "0.3",
+                                      "1.15",
+                                      "29.9",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "9007199254740993",
+                                      "0.000000000000000000001",
+                                      "1e22",
+                                      "1e23",
+                                      "1e-22",
+                                      "1e-23",
+                                      "12345e-27",
+                                      "4.35E+2",
+                                      "1.7976931348623157e308",
+                                      "2.2250738585072014e-308",
+                                      "5e-324",
+                                      "0e400",
+                                      "123.456e-3",
+                                      "-99999.99999",
+                                      "100000000000000000000000"};
     std::mt19937_64 rng(7);
     for (int i = 0; i < 3000; ++i) {
         std::string t = (rng() & 1) ? "-" : "";
@@ -121,13 +141,17 @@ TEST(DataReader, BadFieldsNameLineAndField) {
         const char* cause;
     } cases[] = {
         {"1,2\r\n3,1O0\r\n", 3,
-         "T.DAT:2: 2 項目目: 節点表の口径（mm）が入るところに \"1O0\" があります。数値として読めません。"},
+         "T.DAT:2: 2 項目目: 節点表の口径（mm）が入るところに \"1O0\" "
+         "があります。数値として読めません。"},
         {"1 2\r\n", 0,
-         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"1 2\" があります。数値として読めません。"},
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"1 2\" "
+         "があります。数値として読めません。"},
         {"abc\r\n", 0,
-         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"abc\" があります。数値として読めません。"},
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"abc\" "
+         "があります。数値として読めません。"},
         {"1e999\r\n", 0, "T.DAT:1: 1 項目目: 節点表の口径（mm） \"1e999\" は大きすぎます。"},
-        {"1\r\n", 1, "T.DAT:2: 1 項目目: 節点表の口径（mm）を読む前にデータファイルが終わりました。"},
+        {"1\r\n", 1,
+         "T.DAT:2: 1 項目目: 節点表の口径（mm）を読む前にデータファイルが終わりました。"},
     };
     for (auto& c : cases) {
         data_reader r = reader_of(c.text);
@@ -164,7 +188,12 @@ TEST(DataReader, TheNextMarkerShowsAShortSection) {
          "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、3 項目で次の区分になりました。"},
         // A word among numbers is a mistyped number, not a short row.
         {"1,2,3\r\nl0\r\n5\r\n*\r\n", 4, 0,
-         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"l0\" があります。数値として読めません。"},
+         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"l0\" "
+         "があります。数値として読めません。"},
+        // Also when the number stands with a blank before its comma.
+        {"1,2,3\r\nl0\r\n5 ,a\r\n*\r\n", 4, 0,
+         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"l0\" "
+         "があります。数値として読めません。"},
         {"*\r\nB,C,D\r\nx\r\n", 12, 4,
          "T.DAT:1: 計算条件 1の途中で次の区分の区切り記号 * になりました。行か項目が足りないか、"
          "項目が多すぎる行があるか、終わりの E がありません。"},
@@ -190,7 +219,8 @@ TEST(DataReader, TheNextMarkerShowsAShortSection) {
     q.read_f32();
     EXPECT_EQ(q.read_text(), "*");
     EXPECT_EQ(test::die_cause([&] { q.read_f32(item::piping); }),
-              "T.DAT:1: 3 項目目: 計算条件 1の配管が入るところに \"x\" があります。数値として読めません。");
+              "T.DAT:1: 3 項目目: 計算条件 1の配管が入るところに \"x\" "
+              "があります。数値として読めません。");
 }
 
 TEST(DataReader, InvalidCp932NamesTheLine) {
@@ -253,13 +283,19 @@ TEST(DataReader, Utf8ErrorsNameTheLine) {
         {"*\r\n€100\r\n", 1,
          "T.DAT:2: 文字 \"€\" (U+20AC) は報告書の文字コード Shift_JIS（CP932）で書けません。"},
         // After the byte-order mark the file is UTF-8 whatever follows.
-        {"\xEF\xBB\xBF" "1\r\n2\r\n\x81\x40\r\n", 2,
-         "T.DAT:3: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM で始まって"
+        {"\xEF\xBB\xBF"
+         "1\r\n2\r\n\x81\x40\r\n",
+         2,
+         "T.DAT:3: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM "
+         "で始まって"
          "います）。"},
         // A byte above F4 starts no UTF-8 character, even before three
         // continuation bytes.
-        {"\xEF\xBB\xBF" "1\r\n\xF9\x90\x80\x80\r\n", 1,
-         "T.DAT:2: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM で始まって"
+        {"\xEF\xBB\xBF"
+         "1\r\n\xF9\x90\x80\x80\r\n",
+         1,
+         "T.DAT:2: この行に UTF-8 として正しくないバイトがあります（ファイルは UTF-8 の BOM "
+         "で始まって"
          "います）。"},
         // Half-width katakana in CP932 can happen to be valid UTF-8 (ﾃｽ is
         // C3 BD, UTF-8 for ý): UTF-8 wins, and ý has no CP932 form.

@@ -160,11 +160,21 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
          {{"1", {"P"}, 0}, {"P", {"2", "4"}, 1}, {"2", {"3"}, 1}, {"3", {}, 1}, {"4", {}, 1}},
          {{"2", -5}, {"3", 5}, {"4", 10}},
          "2"},
+        {"a sub-sum of exactly 0 under a node with three outgoing pipes",
+         {{"1", {"P"}, 0},
+          {"P", {"4", "5", "2"}, 1},
+          {"2", {"3"}, 1},
+          {"3", {}, 1},
+          {"4", {}, 1},
+          {"5", {}, 1}},
+         {{"2", -5}, {"3", 5}, {"4", 10}, {"5", 3}},
+         "2"},
     };
     for (const guard_case& c : cases) {
         acc_run t(c.rows);
         const std::string cause = die_cause([&] { t.run(c.demand); });
-        EXPECT_EQ(cause, "節点 " + c.named + " の水が起点の節点 1 まで届きません。その節点の設計流量を送れません。")
+        EXPECT_EQ(cause, "節点 " + c.named +
+                             " の水が起点の節点 1 まで届きません。その節点の設計流量を送れません。")
             << c.what << ": " << cause;
         ASSERT_FALSE(t.log().empty()) << c.what;
         EXPECT_EQ(t.log().back(), "   警告   ********** 節点 " + c.named +

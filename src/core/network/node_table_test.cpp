@@ -2,8 +2,10 @@
 
 #include "app/stages.h"
 #include "data/run_state.h"
+#include "network/network_common.h"
 #include "output/run_prompts.h"
 #include "stage_harness.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -12,8 +14,7 @@ using test::k_question;
 using test::transcript_platform;
 using lines = std::vector<std::string>;
 
-const std::string k_header =
-    "   節点   --後続点---      ---口径----    ---距離----     入  出 ";
+const std::string k_header = "   節点   --後続点---      ---口径----    ---距離----     入  出 ";
 const std::string k_header_typed =
     "   節点   --後続点---      ---口径----    ---距離----    ---管種----   入  出 ";
 
@@ -54,6 +55,28 @@ TEST(NodeTable, ReadsRowsCountsNodesAndSections) {
     EXPECT_EQ(t.st.in.read_text(), "*");
 }
 
+// An in or out count beyond three, with no fourth pipe written into the
+// node, names the row's node and its count.
+TEST(NodeTable, CountsBeyondThreeNameTheirNode) {
+    struct {
+        std::string a_row;
+        std::string cause;
+    } const cases[] = {
+        {"A,B,C,,100,0,0,200,300,0,4,2",
+         "節点 A の 入 が 4 です。1 つの節点に入る管は 3 本まで（入 は 0〜3）です。"},
+        {"A,B,C,,100,0,0,200,300,0,1,5",
+         "節点 A の 出 が 5 です。1 つの節点から出る管は 3 本まで（出 は 0〜3）です。"},
+    };
+    for (const auto& c : cases) {
+        std::string data = k_nodes;
+        data.replace(data.find("A,B,C,"), std::string("A,B,C,,100,0,0,200,300,0,1,2").size(),
+                     c.a_row);
+        node_stage t(0, 0, data);
+        read_node_table(t.st);
+        EXPECT_EQ(test::die_cause([&] { check_pipe_counts(t.st); }), c.cause) << c.a_row;
+    }
+}
+
 TEST(NodeTable, EchoDependsOnTheEchoSwitch) {
     const lines rows = {
         k_header,
@@ -67,7 +90,8 @@ TEST(NodeTable, EchoDependsOnTheEchoSwitch) {
         lines expected;
     } cases[] = {
         {0, {}},
-        {1, [&] {
+        {1,
+         [&] {
              lines l = rows;
              l.push_back("");
              l.push_back(k_question);
@@ -120,7 +144,8 @@ TEST(NodeTable, EndRowFirstGivesAnEmptyNetwork) {
 TEST(NodeTable, LongNameShiftsItsLine) {
     node_stage t(2, 0, "*\nLONGNAME,A,,,150,0,0,100,0,0,0,1\nE,,,,0,0,0,0,0,0,0,0\n");
     read_node_table(t.st);
-    EXPECT_EQ(t.p.transcript[1], "   LONGNAME  A               150   0   0    100   0   0      0   1");
+    EXPECT_EQ(t.p.transcript[1],
+              "   LONGNAME  A               150   0   0    100   0   0      0   1");
 }
 
 std::string chain(int n, bool end_row) {
@@ -179,7 +204,8 @@ TEST(NodeTable, A401stNodeEndsTheRunNamingTheTable) {
         FAIL() << "no error";
     } catch (const die_error& e) {
         const std::string cause = e.cause();
-        EXPECT_EQ(cause, "節点表の節点が 400 を超えました（401 番目の節点 N401）。節点は 400 までです。");
+        EXPECT_EQ(cause,
+                  "節点表の節点が 400 を超えました（401 番目の節点 N401）。節点は 400 までです。");
     }
 }
 

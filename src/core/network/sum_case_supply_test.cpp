@@ -23,5 +23,27 @@ TEST(CaseSupply, PopulationTotalsCountOnlyPositivePopulations) {
     EXPECT_EQ(t.st.pop_sum, 2900.0f);
 }
 
+// A negative count of miscellaneous water becomes a trace (0.00001) in the
+// count table itself, category by category, before the counts are summed
+// down the rows for the supply statement.
+TEST(CaseSupply, NegativeMiscCountsBecomeATrace) {
+    net_run t;
+    t.st.cond.n_misc = 2;
+    t.load(
+        "1,A,,,100,0,0,10,0,0,0,1\nA,B,,,100,0,0,10,0,0,1,1\nB,,,,0,0,0,0,0,0,1,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A,B\nE\n", "1,0,0,0,0,0\nA,0,0,0,0,0\nB,0,0,0,0,0\n",
+        "*\n事業所,100\n学校,50\n*\n1,0,0\nA,3,-2\nB,-4,5\n");
+    t.begin_case(1);
+    sum_case_supply(t.st);
+    const int a = t.node("A"), b = t.node("B");
+    EXPECT_EQ(t.st.misc_count(a, 1), 3.0f);
+    EXPECT_EQ(t.st.misc_count(a, 2), 0.00001f);
+    EXPECT_EQ(t.st.misc_count(b, 1), 0.00001f);
+    EXPECT_EQ(t.st.misc_count(b, 2), 5.0f);
+    EXPECT_FLOAT_EQ(t.st.misc_count_cum(b, 1), 3.00001f);
+    EXPECT_FLOAT_EQ(t.st.misc_count_cum(b, 2), 5.00001f);
+}
+
 }  // namespace
 }  // namespace kanmo

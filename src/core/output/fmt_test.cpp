@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kanmo {
 namespace {
 
@@ -26,6 +28,9 @@ TEST(FmtRight, PatternsOfTheProgram) {
     EXPECT_EQ(fmt_right("#####0.#0", 0.0), "     0.00");
     EXPECT_EQ(fmt_right("#########0", 2147483647), "2147483647");
     EXPECT_EQ(fmt_right("###0", -5), "  -5");
+    // A whole number under a pattern with decimals: zeros after the point.
+    EXPECT_EQ(fmt_right("###0.#0", 12LL), "  12.00");
+    EXPECT_EQ(fmt_right("##,##0.0", -1200LL), "-1,200.0");
 }
 
 TEST(Fit, ANumberWiderThanItsColumnIsNeverCut) {
@@ -106,6 +111,10 @@ TEST(NumText, ShortestDecimalForm) {
     EXPECT_EQ(num_text(0.1), "0.1");
     EXPECT_EQ(num_text(1.0 / 3.0), "0.333333333333333");
     EXPECT_EQ(num_text(42), "42");
+    // Values beyond any number are named.
+    EXPECT_EQ(num_text(std::numeric_limits<float>::infinity()), "Inf");
+    EXPECT_EQ(num_text(-std::numeric_limits<double>::infinity()), "-Inf");
+    EXPECT_EQ(num_text(std::numeric_limits<float>::quiet_NaN()), "NaN");
 }
 
 TEST(DisplayWidth, FullWidthCountsTwo) {

@@ -14,24 +14,40 @@ const std::string k_sheet_title =
 const std::string k9(9, ' ');
 
 std::vector<std::string> node_title() {
-    return {"", "", "", "", "", k_sheet_title, std::string(94, ' ') + "平常時",
-            k9 + " ［節 点 デ - タ］ ", "",
+    return {"",
+            "",
+            "",
+            "",
+            "",
+            k_sheet_title,
+            std::string(94, ' ') + "平常時",
+            k9 + " ［節 点 デ - タ］ ",
+            "",
             k9 + "節点名     動水頭      地盤高     有効水頭      静水圧  ",
             k9 + std::string(55, '*') + " ",
             k9 + "              (m)         (m)         (m)          (m)  ",
-            k9 + std::string(55, '*') + " ", ""};
+            k9 + std::string(55, '*') + " ",
+            ""};
 }
 
 std::vector<std::string> pipe_title() {
     const std::string stars = k9 + std::string(94, '*');
-    return {"", "", "", "", "", k_sheet_title, std::string(94, ' ') + "平常時",
-            k9 + " ［管 路 デ - タ］ ", "",
+    return {"",
+            "",
+            "",
+            "",
+            "",
+            k_sheet_title,
+            std::string(94, ' ') + "平常時",
+            k9 + " ［管 路 デ - タ］ ",
+            "",
             k9 + "始点     終点     呼び径     流速係数    管路長     流量       流速      "
                  "動水勾配    損失水頭 ",
             stars,
             k9 + "                    (mm)      (C)        (m)       (L/s)       (m/s)      "
                  "(0/00)         (m)  ",
-            stars, ""};
+            stars,
+            ""};
 }
 
 TEST(ReportSheet, NodeRowsFromTheSupplyStartAndTheLoopEnds) {
@@ -122,14 +138,78 @@ TEST(ReportSheet, PipeRowsOncePerSectionWithBlankCoefficientForSmallPipes) {
 
     std::vector<std::string> want = pipe_title();
     // from 6 wide, to 6 wide, then 3 blanks before each field.
-    want.push_back(k9 + "1     " "   " "A     " "   " "   150" "   " "   110" "   " "     100" "   "
-                        "   10.000" "   " "    0.500" "   " "   10.000" "   " "    1.000");
-    want.push_back(k9 + "A     " "   " "B     " "   " "    50" "   " "      " "   " "     100" "   "
-                        "   10.000" "   " "    0.500" "   " "   10.000" "   " "    1.000");
-    want.push_back(k9 + "B     " "   " "1     " "   " " 1,000" "   " "   110" "   " "   1,235" "   "
-                        "  -12.346" "   " "    1.235" "   " "   -3.142" "   " "   -3.878");
-    want.push_back(k9 + "A     " "   " "C     " "   " "    55" "   " "      " "   " "     100" "   "
-                        "   10.000" "   " "    0.500" "   " "   10.000" "   " "    1.000");
+    want.push_back(k9 +
+                   "1     "
+                   "   "
+                   "A     "
+                   "   "
+                   "   150"
+                   "   "
+                   "   110"
+                   "   "
+                   "     100"
+                   "   "
+                   "   10.000"
+                   "   "
+                   "    0.500"
+                   "   "
+                   "   10.000"
+                   "   "
+                   "    1.000");
+    want.push_back(k9 +
+                   "A     "
+                   "   "
+                   "B     "
+                   "   "
+                   "    50"
+                   "   "
+                   "      "
+                   "   "
+                   "     100"
+                   "   "
+                   "   10.000"
+                   "   "
+                   "    0.500"
+                   "   "
+                   "   10.000"
+                   "   "
+                   "    1.000");
+    want.push_back(k9 +
+                   "B     "
+                   "   "
+                   "1     "
+                   "   "
+                   " 1,000"
+                   "   "
+                   "   110"
+                   "   "
+                   "   1,235"
+                   "   "
+                   "  -12.346"
+                   "   "
+                   "    1.235"
+                   "   "
+                   "   -3.142"
+                   "   "
+                   "   -3.878");
+    want.push_back(k9 +
+                   "A     "
+                   "   "
+                   "C     "
+                   "   "
+                   "    55"
+                   "   "
+                   "      "
+                   "   "
+                   "     100"
+                   "   "
+                   "   10.000"
+                   "   "
+                   "    0.500"
+                   "   "
+                   "   10.000"
+                   "   "
+                   "    1.000");
     EXPECT_EQ(f.report(), want);
     EXPECT_EQ(f.plat.pages, 1);
 }
@@ -140,15 +220,22 @@ TEST(ReportSheet, PipePages) {
         int pages;
         int titles;
     };
-    // 30 sections fill a page and give only the closing break.
-    for (const page_case& c : {page_case{30, 1, 1}, page_case{31, 2, 2}, page_case{60, 2, 2}}) {
+    // 30 sections fill a page and give only the closing break; every
+    // section has its row, also the one of a network of a single pipe.
+    for (const page_case& c :
+         {page_case{1, 1, 1}, page_case{30, 1, 1}, page_case{31, 2, 2}, page_case{60, 2, 2}}) {
         report_fixture f;
         f.build_route(c.sections);
         report_pipes(f.st);
-        int titles = 0;
-        for (const auto& l : f.report()) titles += l == k_sheet_title;
+        int titles = 0, rows = 0;
+        for (const auto& l : f.report()) {
+            titles += l == k_sheet_title;
+            rows += l.size() > 9 && l.compare(0, 9, k9) == 0 && l[9] != ' ' && l[9] != '*' &&
+                    l.find("始点") == std::string::npos;
+        }
         EXPECT_EQ(f.plat.pages, c.pages) << c.sections;
         EXPECT_EQ(titles, c.titles) << c.sections;
+        EXPECT_EQ(rows, c.sections) << c.sections;
         EXPECT_EQ(f.st.sheet_lines, 0);
     }
 }

@@ -60,6 +60,44 @@ TEST(PipeFaults, TheFaultIsNamedByItsPipe) {
     }
 }
 
+// The node table holds A -> C without a diameter: a loop that walks it, with
+// the table's direction or against it, is told the pipe's diameter is 0
+// (the pipe is there, in the last slot of A's row), also when it is the
+// first loop of the list.
+TEST(PipeFaults, APipeWithoutDiameterIsNamedSoEitherWay) {
+    struct {
+        const char* loop;
+        std::string cause;
+    } const cases[] = {
+        {"1,A\n\nA,B,C,A", "管網 2 の管（節点 C → A）の口径が 0 です。"},
+        {"1,A\n\nA,C,B,A", "管網 2 の管（節点 A → C）の口径が 0 です。"},
+        {"A,B,C,A\n\n1,A", "管網 1 の管（節点 C → A）の口径が 0 です。"},
+    };
+    for (const auto& c : cases) {
+        net_run t;
+        t.load(
+            "1,A,,,300,0,0,500,0,0,0,1\n"
+            "A,B,C,,200,0,0,400,500,0,1,2\n"
+            "B,C,,,150,0,0,300,0,0,1,1\n"
+            "C,,,,0,0,0,0,0,0,2,0\n"
+            "E,,,,0,0,0,0,0,0,0,0\n",
+            std::string(c.loop) + "\nE\n",
+            "1,0,0,0,0,0\nA,500,0,0,0,0\nB,2000,0,0,0,0\nC,1500,0,0,0,0\n");
+        t.population(250, 1.5f, {{0, 2.0f}});
+        t.begin_case(1);
+        const std::string cause = die_cause([&] {
+            try {
+                design_flows(t.st);
+                init_loop_flows(t.st);
+                balance_loops(t.st);
+            } catch (const die_error& e) {
+                throw name_pipe_fault(t.st, e);
+            }
+        });
+        EXPECT_EQ(cause, c.cause) << c.loop;
+    }
+}
+
 TEST(PipeFaults, AFaultNoPipeExplainsStaysAsItIs) {
     loop_net t;
     const die_error e = die_error::arithmetic("population");

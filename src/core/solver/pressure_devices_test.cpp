@@ -76,6 +76,33 @@ TEST(PressureChange, ValveOnAPath) {
     EXPECT_EQ(s.lp_pchg_label(1, 1), "");
 }
 
+// A point of 0 m at C, which a later list starts from walking C -> B against
+// the pipe: the list goes on from what the valve at B left at C (cumulative
+// loss 11 m there), not from the plain walk's 5.8 m.
+TEST(PressureChange, AZeroPointAtTheStartOfAListWalkedBack) {
+    net_run t;
+    t.st.cond.n_press = 2;
+    t.load(k_nodes, "1,A,B,C\n\nA,D\n\nG,H\n\nC,B\nE\n", k_attrs, "*\nB,-40\nC,0\n");
+    t.begin_case(1);
+    t.head_tables();
+    mark_device_pipes(t.st);
+    const std::vector<std::vector<double>> losses = {{2.0, 2.8, 1.0}, {1.5}, {0.5}, {0.7}};
+    for (size_t L = 0; L < losses.size(); ++L)
+        for (size_t j = 0; j < losses[L].size(); ++j)
+            t.st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) =
+                losses[L][j];
+    compute_heads(t.st);
+    ASSERT_EQ(t.st.lp_dir(4, 1), 1.0f);
+    EXPECT_EQ(t.st.lp_pchg(4, 1), 1.0f);
+    EXPECT_FLOAT_EQ(t.st.lp_cum_e(1, 3), 11.0f);
+    EXPECT_FLOAT_EQ(t.st.lp_cum_e(4, 1), 11.7f);
+    // The point of 0 m at C is neither a booster nor a valve in the route table.
+    label_device_pipes(t.st);
+    EXPECT_EQ(t.st.lp_pchg(1, 3), 1.0f);
+    EXPECT_EQ(t.st.lp_pchg_label(1, 3), "");
+    EXPECT_EQ(t.st.lp_pchg_label(1, 2), "  減圧弁 = ");
+}
+
 TEST(PressureChange, BoosterOnAPath) {
     points t("B,60\n");
     auto& s = t.st;

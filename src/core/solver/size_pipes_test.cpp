@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "solver/solver_test_net.h"
@@ -84,6 +86,10 @@ TEST(PipeSizing, DiameterFromTheProvisionalGradient) {
 TEST(PipeSizing, GivenDiametersAbove10MillimetresAreKept) {
     sizing given("75", 1);
     EXPECT_EQ(given.size(1, 0.02), 0.075f);
+    // Just above 10 mm: kept too (no minimum diameter here to raise it).
+    sizing eleven("11", 1);
+    eleven.st.cond.diam_min = 0;
+    EXPECT_EQ(eleven.size(1, 0.02), 0.011f);
     // A 10 mm pipe is sized.
     sizing ten("10", 1);
     EXPECT_GT(ten.size(1, 0.02), 0.011f);
@@ -101,6 +107,57 @@ TEST(PipeSizing, EnvelopeOverTheCases) {
     EXPECT_FLOAT_EQ(t.st.lp_dmax(1, 1), 0.15f);
 }
 
+// A section walked by three paths at three different positions: A -> B is
+// the second pipe of 1, A, B, the third of 1, X, A, B and the fourth of
+// 1, Y, X, A, B.  The other pipes keep their given 75 mm.  Case 2 sizes
+// A -> B to 150 mm, case 1 to 100 mm: every position of it must come out of
+// the sizing pass with the envelope, 150 mm, whatever its position.
+TEST(PipeSizing, EnvelopeOfASectionWalkedByThreePaths) {
+    net_run t;
+    t.st.cond.n_case = 2;
+    t.st.cond.diam_given = 0;
+    t.st.cond.diam_min = 0.05f;
+    t.load(
+        "1,A,X,Y,75,75,75,100,100,100,0,3\n"
+        "Y,X,,,75,0,0,100,0,0,1,1\n"
+        "X,A,,,75,0,0,100,0,0,2,1\n"
+        "A,B,,,1,0,0,100,0,0,2,1\n"
+        "B,,,,0,0,0,0,0,0,1,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A,B\n\n1,X,A,B\n\n1,Y,X,A,B\nE\n",
+        "1,0,0,0,0,0\nY,0,0,0,0,0\nX,0,0,0,0,0\nA,0,0,0,0,0\nB,0,0,0,0,0\n");
+    const std::vector<std::pair<int, int>> shared = {{1, 2}, {2, 3}, {3, 4}};
+    for (const auto& [L, j] : shared) ASSERT_EQ(t.st.lp_sec(L, j), t.st.lp_sec(1, 2));
+    t.st.cond.n_diam = 3;
+    for (auto* tb : {&t.st.diam, &t.st.diam_lo, &t.st.diam_hi}) tb->create(3);
+    const float rows[3][3] = {{100, 0, 112}, {125, 112, 137}, {150, 137, 1000}};
+    for (int r = 1; r <= 3; ++r) {
+        t.st.diam(r) = rows[r - 1][0];
+        t.st.diam_lo(r) = rows[r - 1][1];
+        t.st.diam_hi(r) = rows[r - 1][2];
+    }
+    for (int c : {1, 2}) {
+        t.st.prov_diam(c) = 100;
+        t.st.prov_grad(c) = 5;
+    }
+    for (const auto& [c, gradient, want] :
+         std::vector<std::tuple<int, double, float>>{{2, 0.05, 0.15f}, {1, 0.004, 0.15f}}) {
+        SCOPED_TRACE("case " + std::to_string(c));
+        t.begin_case(c);
+        for (int L = 1; L <= 3; ++L)
+            for (int j = 1; j <= static_cast<int>(t.st.loop_pipes(L)); ++j) {
+                t.st.lp_coef(L, j) = 110;
+                t.st.lp_flow(L, j) = flow_for_gradient(gradient);
+            }
+        size_pipes(t.st);
+        for (const auto& [L, j] : shared)
+            EXPECT_FLOAT_EQ(t.st.lp_diam(L, j), want) << L << "," << j;
+        for (int L = 1; L <= 3; ++L)
+            for (int j = 1; j < static_cast<int>(t.st.loop_pipes(L)); ++j)
+                EXPECT_FLOAT_EQ(t.st.lp_diam(L, j), 0.075f) << L << "," << j;
+    }
+}
+
 TEST(PipeTypes, ByCodeOrByDiameterRange) {
     net_run t;
     t.st.cond.n_ptype = 2;
@@ -108,7 +165,7 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     t.st.ptype_dmin.create(2);
     t.st.ptype_dmax.create(2);
     t.st.ptype_name(1) = "VP";
-    t.st.ptype_dmin(1) = 0;
+    t.st.ptype_dmin(1) = 50;
     t.st.ptype_dmax(1) = 100;
     t.st.ptype_name(2) = "DIP";
     t.st.ptype_dmin(2) = 100;
@@ -116,16 +173,16 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     t.st.loop_count = 1;
     t.st.loop_maxpipe = 4;
     t.st.loop_pipes.create(1);
-    t.st.loop_pipes(1) = 5;
-    t.st.loop_maxpipe = 5;
-    t.st.lp_type.create(1, 5);
-    t.st.lp_diam.create(1, 5);
-    t.st.lp_tname.create(1, 5);
+    t.st.loop_pipes(1) = 6;
+    t.st.loop_maxpipe = 6;
+    t.st.lp_type.create(1, 6);
+    t.st.lp_diam.create(1, 6);
+    t.st.lp_tname.create(1, 6);
     // The fifth pipe has the code of the last type and a diameter in the
-    // first type's range.
-    const std::vector<std::pair<float, float>> pipes = {
-        {0, 0.1f}, {0, 0.075f}, {1, 0.3f}, {0, 1.2f}, {2, 0.075f}};
-    for (int j = 1; j <= 5; ++j) {
+    // first type's range; the sixth is below every range.
+    const std::vector<std::pair<float, float>> pipes = {{0, 0.1f}, {0, 0.075f}, {1, 0.3f},
+                                                        {0, 1.2f}, {2, 0.075f}, {0, 0.03f}};
+    for (int j = 1; j <= 6; ++j) {
         t.st.lp_type(1, j) = pipes[static_cast<size_t>(j - 1)].first;
         t.st.lp_diam(1, j) = pipes[static_cast<size_t>(j - 1)].second;
     }
@@ -136,6 +193,7 @@ TEST(PipeTypes, ByCodeOrByDiameterRange) {
     EXPECT_EQ(t.st.lp_tname(1, 3), "VP");
     EXPECT_EQ(t.st.lp_tname(1, 4), "SP");
     EXPECT_EQ(t.st.lp_tname(1, 5), "DIP");
+    EXPECT_EQ(t.st.lp_tname(1, 6), "");  // below the first type's range: none
 }
 
 }  // namespace
