@@ -154,6 +154,69 @@ TEST(DesignModel, DesignPressureBlocksUnderTheFrontEndsSettings) {
     EXPECT_EQ(read_document("OUT.DAT", out).pressure, m.pressure());
 }
 
+// The search ranks its moves by each pipe's share of the cost (unit price of
+// the pipe's own type × whole metres): between two designs of the example
+// (two pipe types) the shares must change the total as the cost table does.
+TEST(DesignModel, PipeSharesOfTheCostFollowTheCostTable) {
+    const std::string bytes = fixture(k_example);
+    design_model m("KGA.DAT", bytes, {});
+    const std::vector<int> a = m.rule_choice(), b = m.largest_choice();
+    double share_a = 0, share_b = 0;
+    for (size_t p = 0; p < m.pipes().size(); ++p) {
+        share_a += m.pipe_cost(p, a[p]);
+        share_b += m.pipe_cost(p, b[p]);
+    }
+    const design_result ra = m.evaluate(a), rb = m.evaluate(b);
+    ASSERT_TRUE(ra.solved && rb.solved);
+    EXPECT_NEAR(static_cast<double>(rb.cost) - ra.cost, share_b - share_a, 1e-6 * rb.cost);
+    EXPECT_NE(share_a, share_b);
+}
+
+// The standard diameters may be listed in any order: each pipe's choices
+// still run from the smallest to the largest, and the rule's design is the
+// same design.
+TEST(DesignModel, DiameterTableInDescendingOrder) {
+    const std::string bytes = fixture(k_two_loop);
+    // Section 9's rows and the bounds of sections 10 and 11 reversed.
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t e = bytes.find('\n', at);
+        lines.push_back(bytes.substr(at, e == std::string::npos ? std::string::npos : e + 1 - at));
+        at = e == std::string::npos ? bytes.size() : e + 1;
+    }
+    auto reversed_fields = [](std::string line) {
+        const bool crlf = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+        line.erase(line.find_last_not_of("\r\n") + 1);
+        std::vector<std::string> f;
+        for (size_t at = 0;;) {
+            const size_t c = line.find(',', at);
+            f.push_back(line.substr(at, c == std::string::npos ? std::string::npos : c - at));
+            if (c == std::string::npos) break;
+            at = c + 1;
+        }
+        std::string out;
+        for (size_t i = f.size(); i-- > 0;) out += f[i] + (i > 0 ? "," : "");
+        return out + (crlf ? "\r\n" : "\n");
+    };
+    size_t first = 0;
+    while (lines[first].rfind("27.064,", 0) != 0) ++first;
+    std::reverse(lines.begin() + static_cast<long>(first),
+                 lines.begin() + static_cast<long>(first) + 14);
+    for (std::string& l : lines)
+        if (l.rfind("0, 38.274", 0) == 0 || l.rfind("38.274, 66.293", 0) == 0)
+            l = reversed_fields(l);
+    std::string turned;
+    for (const std::string& l : lines) turned += l;
+
+    design_model up("two-loop.dat", bytes, {}), down("turned.dat", turned, {});
+    ASSERT_EQ(down.pipes().size(), up.pipes().size());
+    for (const designed_pipe& p : down.pipes())
+        for (size_t k = 1; k < p.rows.size(); ++k)
+            EXPECT_LT(down.diameter_mm(p.rows[k - 1]), down.diameter_mm(p.rows[k])) << p.from;
+    EXPECT_EQ(down.rule_choice(), up.rule_choice());
+    EXPECT_EQ(down.evaluate(down.rule_choice()).cost, up.evaluate(up.rule_choice()).cost);
+}
+
 TEST(DesignModel, FilesItCannotOptimise) {
     const std::string two_loop = fixture(k_two_loop);
     const std::string given = [&] {

@@ -112,21 +112,32 @@ TEST(DiameterSearch, ProgressAndSummaryNameTheCostsAndTheChangedPipes) {
 TEST(DiameterSearch, EndsWithACause) {
     struct bad {
         const char* what;
+        std::string file;
         design_pressure pressure;
         double seconds;
         long long evaluations;
         std::vector<const char*> cause;
     };
+    const std::string example = KANMO_EXAMPLES "/KGA.DAT";
     const std::vector<bad> cases = {
-        {"no budget", {{{1, 30.0f}}, {}}, 0, 0, {"0 秒"}},
+        {"no budget", k_two_loop, {{{1, 30.0f}}, {}}, 0, 0, {"0 秒"}},
         {"pressure out of reach",
+         k_two_loop,
          {{{1, 80.0f}}, {}},
          0,
          400,
          {"設計水圧を満たす口径が見つかりません", "ケース 1", "節点 ", "80 m が必要"}},
+        // Both cases of the example fall short (the best heads are about
+        // 28 m): the cause names the case that misses by more.
+        {"the case that misses most",
+         example,
+         {{{1, 30.0f}, {2, 40.0f}}, {}},
+         0,
+         300,
+         {"ケース 2（火災時）の節点 ", "40 m が必要"}},
     };
     for (const bad& c : cases) {
-        design_model m("two-loop.dat", test::read_file(k_two_loop), c.pressure);
+        design_model m("t.dat", test::read_file(c.file), c.pressure);
         search_options o;
         o.seconds = c.seconds;
         o.max_evaluations = c.evaluations;
