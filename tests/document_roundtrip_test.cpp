@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/run.h"
-#include "data/run_state.h"
 #include "document/check_document.h"
 #include "document/read_document.h"
 #include "document/write_document.h"
@@ -30,28 +29,6 @@ std::vector<std::string> data_files() {
                                          (fixtures / ".." / ".." / "fuzz" / "corpus").string()});
 }
 
-struct run_result {
-    run_status status;
-    std::string cause;
-    std::vector<std::string> log;
-    std::vector<std::string> prompts;
-    std::string report;  // the report file's bytes
-};
-
-run_result run_bytes(const std::string& bytes) {
-    const std::string dir = test::make_temp_dir("document_roundtrip");
-    test::scripted_platform p;
-    p.use_files = true;
-    run_options o;
-    o.data_file = "KGA.DAT";
-    o.data_bytes = bytes;
-    o.report_file = dir + "/出力結果.txt";
-    run_state st(p, o);
-    const run_outcome r = run_calc(st);
-    const std::string report = fs::exists(o.report_file) ? test::read_file(o.report_file) : "";
-    return {r.status, r.cause, p.all_lines, p.prompts, report};
-}
-
 // A cause without the line and field it names: the written file has its
 // fields on other lines.
 std::string without_place(const std::string& cause) {
@@ -66,7 +43,7 @@ TEST(DocumentRoundTrip, EveryDataFileRunsTheSameAfterReadingAndWriting) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::string bytes = test::read_file(file);
-        const run_result orig = run_bytes(bytes);
+        const test::file_run orig = test::run_data_bytes(bytes, "document_roundtrip");
         data_document doc;
         try {
             doc = read_document("KGA.DAT", bytes);
@@ -86,7 +63,7 @@ TEST(DocumentRoundTrip, EveryDataFileRunsTheSameAfterReadingAndWriting) {
             SCOPED_TRACE(enc == document_encoding::cp932 ? "CP932" : "UTF-8");
             const std::string out = write_document(doc, enc);
             EXPECT_EQ(read_document("KGA.DAT", out), doc);
-            const run_result copy = run_bytes(out);
+            const test::file_run copy = test::run_data_bytes(out, "document_roundtrip");
             EXPECT_EQ(copy.status, orig.status);
             EXPECT_EQ(without_place(copy.cause), without_place(orig.cause));
             EXPECT_EQ(copy.log, orig.log);

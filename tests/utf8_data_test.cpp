@@ -5,50 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/file_path.h"
 #include "app/run.h"
-#include "data/run_state.h"
 #include "output/cp932.h"
 #include "test_support.h"
 
 namespace kanmo {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string k_bom = "\xEF\xBB\xBF";
 
 // The bundled example and every data file among the fixtures.
-std::vector<std::string> data_files() { return test::example_and_data_files({KANMO_FIXTURES}); }
-
-struct run_result {
-    run_status status;
-    std::string cause;
-    std::vector<std::string> log;
-    std::vector<std::string> prompts;
-    bool report_opened;
-    std::string report;
-};
-
-run_result run_bytes(const std::string& bytes, const std::string& tag) {
-    const std::string dir = test::make_temp_dir(tag);
-    test::scripted_platform p;
-    p.use_files = true;
-    run_options o;
-    o.data_file = "KGA.DAT";
-    o.data_bytes = bytes;
-    o.report_file = dir + "/出力結果.txt";
-    run_state st(p, o);
-    const run_outcome r = run_calc(st);
-    return {r.status,        r.cause, p.all_lines, p.prompts, p.report_opened,
-            test::read_file(o.report_file)};
+std::vector<std::string> data_files() {
+    return test::example_and_data_files({KANMO_FIXTURES});
 }
 
-void expect_same_run(const run_result& a, const run_result& b, const std::string& what) {
+void expect_same_run(const test::file_run& a, const test::file_run& b, const std::string& what) {
     EXPECT_EQ(a.status, b.status) << what;
     EXPECT_EQ(a.cause, b.cause) << what;
     EXPECT_EQ(a.log, b.log) << what;
@@ -65,10 +39,11 @@ TEST(Utf8Data, CopiesOfEveryDataFileRunAsTheCp932Original) {
         const auto utf8 = cp932_to_utf8(cp932);
         ASSERT_TRUE(utf8.has_value()) << file;
         ASSERT_NE(*utf8, cp932) << file << " holds nothing beyond ASCII";
-        const run_result orig = run_bytes(cp932, "utf8_orig");
+        const test::file_run orig = test::run_data_bytes(cp932, "utf8_orig");
         EXPECT_FALSE(orig.report.empty()) << file;
-        expect_same_run(orig, run_bytes(*utf8, "utf8_copy"), file + " as UTF-8");
-        expect_same_run(orig, run_bytes(k_bom + *utf8, "utf8_bom"), file + " as UTF-8 with BOM");
+        expect_same_run(orig, test::run_data_bytes(*utf8, "utf8_copy"), file + " as UTF-8");
+        expect_same_run(orig, test::run_data_bytes(k_bom + *utf8, "utf8_bom"),
+                        file + " as UTF-8 with BOM");
     }
 }
 
@@ -85,15 +60,16 @@ TEST(Utf8Data, ACharacterWithoutCp932FormEndsTheRunBeforeTheReport) {
         std::string from, to, character;
     } cases[] = {
         {"サンプル町配水管網", "サンプル町😀配水管網", "\"😀\" (U+1F600)"},  // the title
-        {"火災時", "火災時₁", "\"₁\" (U+2081)"},                              // a load-case name
+        {"火災時", "火災時₁", "\"₁\" (U+2081)"},                           // a load-case name
     };
     for (auto& c : cases) {
         std::string text = utf8;
         text.replace(text.find(c.from), c.from.size(), c.to);
-        const run_result r = run_bytes(text, "utf8_bad");
+        const test::file_run r = test::run_data_bytes(text, "utf8_bad");
         EXPECT_EQ(r.status, run_status::failed);
         EXPECT_EQ(r.cause, "KGA.DAT:" + std::to_string(line_of(text, c.to)) + ": 文字 " +
-                               c.character + " は報告書の文字コード Shift_JIS（CP932）で書けません。");
+                               c.character +
+                               " は報告書の文字コード Shift_JIS（CP932）で書けません。");
         EXPECT_FALSE(r.report_opened);
         EXPECT_EQ(r.prompts.back(), "エラーが起こったため水理計算を終了します。");
     }
@@ -108,7 +84,8 @@ TEST(Utf8Data, BatchRunnerReadsAUtf8File) {
     for (const std::string& bytes : {cp932, k_bom + *cp932_to_utf8(cp932)}) {
         const std::string dir = test::make_temp_dir("utf8_cli");
         test::write_file(dir + "/KGA.DAT", bytes);
-        const std::string cmd = "cd '" + dir + "' && '" KANMO_CLI
+        const std::string cmd = "cd '" + dir +
+                                "' && '" KANMO_CLI
                                 "' --yes --fixed-time 12:00:00 KGA.DAT >stdout.txt 2>stderr.txt";
         const int rc = std::system(cmd.c_str());
         ASSERT_EQ(test::exit_status(rc), 0) << test::read_file(dir + "/stderr.txt");

@@ -16,6 +16,7 @@
 #endif
 
 #include "app/file_path.h"
+#include "data/run_state.h"
 #include "output/cp932.h"
 
 namespace kanmo::test {
@@ -89,6 +90,19 @@ void write_file(const std::string& path, const std::string& bytes) {
 std::string read_file(const std::string& path) {
     std::ifstream f(file_path(path), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+file_run run_data_bytes(const std::string& bytes, const std::string& tag) {
+    const std::string dir = make_temp_dir(tag);
+    scripted_platform p;
+    p.use_files = true;
+    run_options o;
+    o.data_file = "KGA.DAT";
+    o.data_bytes = bytes;
+    o.report_file = dir + "/出力結果.txt";
+    run_state st(p, o);
+    const run_outcome r = run_calc(st);
+    return {r.status, r.cause, p.all_lines, p.prompts, p.report_opened, read_file(o.report_file)};
 }
 
 int exit_status(int system_result) {

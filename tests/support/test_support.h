@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "app/run.h"
 #include "data/die_error.h"
 
 namespace kanmo::test {
@@ -35,6 +36,20 @@ public:
 
 // Encodes UTF-8 text to CP932 (fails the test when it cannot).
 std::string to_cp932(const std::string& utf8);
+
+// A whole run of a data file's bytes (named KGA.DAT, questions answered はい)
+// with its report written to 出力結果.txt in a fresh temporary folder named
+// after `tag`: how it ended, the log, the questions and the report file's
+// bytes (empty when none was written).
+struct file_run {
+    run_status status;
+    std::string cause;
+    std::vector<std::string> log;
+    std::vector<std::string> prompts;
+    bool report_opened;
+    std::string report;
+};
+file_run run_data_bytes(const std::string& bytes, const std::string& tag);
 
 // A fresh empty folder under the test temp dir.
 std::string make_temp_dir(const std::string& tag);
