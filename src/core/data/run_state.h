@@ -34,6 +34,7 @@ struct report_sink {
     int16_t rep_open = 0;      // 1 once mesout_open has run in this run
     int16_t rep_to_file = 0;   // 1 = report file, otherwise the printer
     std::unique_ptr<report_device> device;
+    std::string line;  // the line being put together, its room kept from line to line
 };
 
 // The message-box request and answer.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace kanmo {
@@ -133,7 +134,12 @@ bool append_cp932(std::string_view text, std::string& out) {
     }();
     for (size_t i = 0; i < text.size();) {
         if (ascii_same && static_cast<unsigned char>(text[i]) < 0x80) {
+            // Eight bytes at a time while none has its high bit set.
             size_t j = i + 1;
+            for (uint64_t w; j + 8 <= text.size(); j += 8) {
+                std::memcpy(&w, text.data() + j, 8);
+                if (w & 0x8080808080808080ULL) break;
+            }
             while (j < text.size() && static_cast<unsigned char>(text[j]) < 0x80) ++j;
             out.append(text.substr(i, j - i));
             i = j;

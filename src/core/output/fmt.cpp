@@ -114,31 +114,44 @@ struct pattern_form {
 
 pattern_form form_of(std::string_view pattern) {
     pattern_form f;
-    bool after_point = false;
-    for (char c : pattern) {
-        if (after_point) {
-            if (c == '#' || c == '0') ++f.decimals;
-        } else if (c == '.') {
-            after_point = true;
-        } else if (c == '0') {
-            ++f.zeros;
-        } else if (c == ',') {
-            f.grouping = true;
-        }
+    const size_t point = std::min(pattern.find('.'), pattern.size());
+    for (size_t i = 0; i < point; ++i) {
+        f.zeros += pattern[i] == '0';
+        f.grouping |= pattern[i] == ',';
     }
+    for (size_t i = point + 1; i < pattern.size(); ++i)
+        f.decimals += pattern[i] == '#' || pattern[i] == '0';
     return f;
 }
 
+// Room for the text of a pattern of at most k_short_pattern characters
+// filled with at most 19 digits: the sign, the integer part with its
+// groups, the point and the decimals.
+constexpr size_t k_short_pattern = 32;
+struct short_text {
+    std::array<char, 1 + 2 * k_short_pattern + 1 + k_short_pattern> c;
+    size_t size = 0;
+    void push_back(char ch) { c[size++] = ch; }
+    void append(size_t n, char ch) {
+        std::fill_n(c.data() + size, n, ch);
+        size += n;
+    }
+    void append(std::string_view t) {
+        std::copy(t.begin(), t.end(), c.data() + size);
+        size += t.size();
+    }
+    std::string_view view() const { return {c.data(), size}; }
+};
+
 // The text of the pattern for n = round(|value| * 10^decimals) (decimal
-// digits without leading zeros, "0" for zero).
-std::string fill_pattern(const pattern_form& f, std::string_view n, bool negative) {
+// digits without leading zeros, "0" for zero), appended to out.
+template <class Text>
+void fill_pattern(const pattern_form& f, std::string_view n, bool negative, Text& out) {
     const size_t decimals = f.decimals;
     // The integer part: the digits before the last `decimals` (none for a
     // value below 1), then "0" placeholders in front up to their count.
     const size_t int_digits = n != "0" && n.size() > decimals ? n.size() - decimals : 0;
     const size_t int_len = std::max(int_digits, f.zeros);
-    std::string out;
-    out.reserve(1 + int_len + int_len / 3 + 1 + decimals);
     if (negative) out.push_back('-');
     for (size_t i = 0; i < int_len; ++i) {
         if (f.grouping && i > 0 && (int_len - i) % 3 == 0) out.push_back(',');
@@ -151,9 +164,16 @@ std::string fill_pattern(const pattern_form& f, std::string_view n, bool negativ
             out.append(n.substr(n.size() - decimals));
         } else {
             out.append(decimals - n.size(), '0');
-            out += n;
+            out.append(n);
         }
     }
+}
+
+std::string fill_pattern(const pattern_form& f, std::string_view n, bool negative) {
+    std::string out;
+    const size_t int_len = std::max(n.size(), f.zeros);
+    out.reserve(1 + int_len + int_len / 3 + 1 + f.decimals);
+    fill_pattern(f, n, negative, out);
     return out;
 }
 
@@ -165,15 +185,17 @@ std::string apply_pattern(std::string_view pattern, const decimal& d, bool negat
 // The pattern's text for a floating-point magnitude, its leading
 // `significant` digits rounded as to_decimal rounds them and then to the
 // pattern's decimals as scaled_round does, all in integers; false when the
-// rounded number would not fit (the caller then goes the long way).
+// rounded number would not fit or the pattern is long (the caller then goes
+// the long way).
 bool pattern_of_magnitude(std::string_view pattern, double mag, int significant, bool negative,
-                          std::string& out) {
+                          short_text& out) {
     static constexpr auto k_pow10 = [] {
         std::array<uint64_t, 19> p{};
         p[0] = 1;
         for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
         return p;
     }();
+    if (pattern.size() > k_short_pattern) return false;
     const pattern_form f = form_of(pattern);
     uint64_t kept = 0;
     if (mag != 0) {
@@ -192,14 +214,30 @@ bool pattern_of_magnitude(std::string_view pattern, double mag, int significant,
     }
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, kept);
-    out = fill_pattern(f, std::string_view(buf, static_cast<size_t>(r.ptr - buf)), negative);
+    out.size = 0;
+    fill_pattern(f, std::string_view(buf, static_cast<size_t>(r.ptr - buf)), negative, out);
     return true;
 }
 
-std::string right_in_field(std::string_view pattern, const std::string& s) {
+// The text of a finite or non-finite floating-point value in the pattern:
+// in `fast` when the short way reaches it, otherwise in `slow`.
+std::string_view pattern_view(std::string_view pattern, double value, int significant,
+                              short_text& fast, std::string& slow) {
+    if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    const double mag = std::fabs(value);
+    if (pattern_of_magnitude(pattern, mag, significant, value < 0, fast)) return fast.view();
+    slow = apply_pattern(pattern, to_decimal(mag, significant), value < 0);
+    return slow;
+}
+
+std::string right_in_field(std::string_view pattern, std::string_view s) {
     const size_t L = pattern.size();
-    if (s.size() >= L) return s.substr(s.size() - L);
-    return std::string(L - s.size(), ' ') + s;
+    if (s.size() >= L) return std::string(s.substr(s.size() - L));
+    std::string out;
+    out.reserve(L);
+    out.append(L - s.size(), ' ');
+    out += s;
+    return out;
 }
 
 std::string plain_text(double mag_signed, int max_sig, bool is_float) {
@@ -245,18 +283,15 @@ std::string plain_text(double mag_signed, int max_sig, bool is_float) {
 }  // namespace
 
 std::string fmt_pattern(std::string_view pattern, double value) {
-    if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-    std::string out;
-    if (pattern_of_magnitude(pattern, std::fabs(value), 15, value < 0, out)) return out;
-    return apply_pattern(pattern, to_decimal(std::fabs(value), 15), value < 0);
+    short_text fast;
+    std::string slow;
+    return std::string(pattern_view(pattern, value, 15, fast, slow));
 }
 
 std::string fmt_pattern(std::string_view pattern, float value) {
-    if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-    const double mag = std::fabs(static_cast<double>(value));
-    std::string out;
-    if (pattern_of_magnitude(pattern, mag, 7, value < 0, out)) return out;
-    return apply_pattern(pattern, to_decimal(mag, 7), value < 0);
+    short_text fast;
+    std::string slow;
+    return std::string(pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
 }
 
 std::string fmt_pattern(std::string_view pattern, long long value) {
@@ -264,10 +299,15 @@ std::string fmt_pattern(std::string_view pattern, long long value) {
 }
 
 std::string fmt_right(std::string_view pattern, double value) {
-    return right_in_field(pattern, fmt_pattern(pattern, value));
+    short_text fast;
+    std::string slow;
+    return right_in_field(pattern, pattern_view(pattern, value, 15, fast, slow));
 }
 std::string fmt_right(std::string_view pattern, float value) {
-    return right_in_field(pattern, fmt_pattern(pattern, value));
+    short_text fast;
+    std::string slow;
+    return right_in_field(pattern,
+                          pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
 }
 std::string fmt_right(std::string_view pattern, long long value) {
     return right_in_field(pattern, fmt_pattern(pattern, value));
@@ -275,18 +315,25 @@ std::string fmt_right(std::string_view pattern, long long value) {
 
 namespace {
 
-column_number column_of(std::string_view pattern, std::string text) {
-    if (text.size() < pattern.size()) text.insert(0, pattern.size() - text.size(), ' ');
-    return {std::move(text), pattern.size()};
+column_number column_of(std::string_view pattern, std::string_view text) {
+    column_number n{std::string(), pattern.size()};
+    n.text.reserve(std::max(text.size(), pattern.size()));
+    if (text.size() < pattern.size()) n.text.append(pattern.size() - text.size(), ' ');
+    n.text += text;
+    return n;
 }
 
 }  // namespace
 
 column_number fit(std::string_view pattern, double value) {
-    return column_of(pattern, fmt_pattern(pattern, value));
+    short_text fast;
+    std::string slow;
+    return column_of(pattern, pattern_view(pattern, value, 15, fast, slow));
 }
 column_number fit(std::string_view pattern, float value) {
-    return column_of(pattern, fmt_pattern(pattern, value));
+    short_text fast;
+    std::string slow;
+    return column_of(pattern, pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
 }
 column_number fit(std::string_view pattern, long long value) {
     return column_of(pattern, fmt_pattern(pattern, value));
@@ -299,7 +346,8 @@ std::string operator+(std::string row, const column_number& n) {
         const size_t take = std::min(n.text.size() - n.width, blanks > 0 ? blanks - 1 : 0);
         row.resize(row.size() - take);
     }
-    return row += n.text;
+    row += n.text;
+    return row;  // moved out, where returning `row += ...` would copy it
 }
 
 std::string operator+(const column_number& n, std::string_view rest) {

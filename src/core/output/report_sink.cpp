@@ -8,9 +8,15 @@
 
 namespace kanmo {
 
-std::string tab_to(std::string_view before, int n, std::string_view text, bool* wrapped) {
+namespace {
+
+// `before`, then blanks up to column n (1-based, counted in display width),
+// then `text`, appended to out; a `before` that already reaches column n
+// ends its line and `text` starts a new one at column n.
+void append_tab_to(std::string& out, std::string_view before, int n, std::string_view text,
+                   bool* wrapped) {
     const long long p = static_cast<long long>(display_width(before)) + 1;
-    std::string out(before);
+    out += before;
     *wrapped = false;
     if (p < n) {
         out.append(static_cast<size_t>(n - p), ' ');
@@ -20,6 +26,13 @@ std::string tab_to(std::string_view before, int n, std::string_view text, bool* 
         if (n > 1) out.append(static_cast<size_t>(n - 1), ' ');
     }
     out += text;
+}
+
+}  // namespace
+
+std::string tab_to(std::string_view before, int n, std::string_view text, bool* wrapped) {
+    std::string out;
+    append_tab_to(out, before, n, text, wrapped);
     return out;
 }
 
@@ -59,13 +72,15 @@ void mesout_print(run_state& st, std::string_view text) { device(st).line(text);
 void mesout_print_blank(run_state& st) { device(st).line(""); }
 
 void mesout_print_at(run_state& st, int16_t n, std::string_view text) {
-    bool wrapped;
-    write_lines(st, tab_to("", n, text, &wrapped));
+    mesout_print_at2(st, "", n, text);
 }
 
 void mesout_print_at2(run_state& st, std::string_view text1, int16_t n, std::string_view text2) {
     bool wrapped;
-    write_lines(st, tab_to(text1, n, text2, &wrapped));
+    std::string& line = st.rep.line;
+    line.clear();
+    append_tab_to(line, text1, n, text2, &wrapped);
+    write_lines(st, line);
 }
 
 void mesout_newpage(run_state& st) { device(st).newpage(); }

@@ -15,6 +15,15 @@ bool small_pipe(float diam_m);
 // n half-width blanks.
 inline std::string blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 0, ' '); }
 
+// An empty row with room for a whole report line: the texts joined to it
+// with `+` are appended in place, where a row begun with its first piece
+// would be moved to larger room several times as it grows.
+inline std::string row_start() {
+    std::string row;
+    row.reserve(192);
+    return row;
+}
+
 // n copies of the asterisk.
 inline std::string asterisks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 0, '*'); }
 

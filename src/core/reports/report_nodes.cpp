@@ -74,7 +74,7 @@ float effective_head_at(const run_state& st, const node_data_source& at) {
 }
 
 std::string node_data_row(const node_data& d) {
-    return pad_text(5, d.name) + blanks(3) + fit("####0.##0", d.head) + blanks(3) +
+    return row_start() + pad_text(5, d.name) + blanks(3) + fit("####0.##0", d.head) + blanks(3) +
            fit("####0.##0", d.ground) + blanks(3) + fit("####0.##0", d.effective) +
            blanks(3) + fit("#####0.##0", d.pressure);
 }

@@ -40,7 +40,7 @@ std::string pipe_data_row(const run_state& st, int L, long long j) {
     const float grad_pm = static_cast<float>(static_cast<double>(st.lp_grad(L, j)) * 1000);
     const std::string coef =
         small_pipe(st.lp_diam(L, j)) ? blanks(6) : fmt_right("#####0", st.lp_coef(L, j));
-    return pad_text(6, st.lp_from(L, j)) + blanks(3) + pad_text(6, st.lp_to(L, j)) + blanks(3) +
+    return row_start() + pad_text(6, st.lp_from(L, j)) + blanks(3) + pad_text(6, st.lp_to(L, j)) + blanks(3) +
            fit("##,##0", diam_mm) + blanks(3) + coef + blanks(3) +
            fit("####,##0", st.lp_len(L, j)) + blanks(3) +
            fit("####0.##0", st.lp_flow(L, j) * 1000) + blanks(3) +

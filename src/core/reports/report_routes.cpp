@@ -60,7 +60,7 @@ void route_title_block(run_state& st, const route_form& f) {
 void node_state_line(run_state& st, const route_form& f, float head, float ground, float stat,
                      float effective) {
     mesout_print_at(st, static_cast<int16_t>(f.node_col),
-                    blanks(f.types ? 4 : 9) + fit("####0.##0", head) + blanks(2) +
+                    row_start() + blanks(f.types ? 4 : 9) + fit("####0.##0", head) + blanks(2) +
                         fit("####0.##0", ground) + blanks(2) +
                         fit("###0.##0", stat) + blanks(2) +
                         fit("###0.##0", effective));
@@ -75,7 +75,7 @@ std::string pipe_line(const run_state& st, const route_form& f, int L, long long
     const std::string names = pad_text(5, st.lp_from(L, j)) + pad_text(5, st.lp_to(L, j));
     if (f.types) {
         const char* size_pattern = small ? "#,##0" : "####0";
-        return blanks(2) + names + blanks(2) + pad_text(5, st.lp_tname(L, j)) + blanks(1) +
+        return row_start() + blanks(2) + names + blanks(2) + pad_text(5, st.lp_tname(L, j)) + blanks(1) +
                fit(size_pattern, diam_mm) + blanks(1) +
                fit(size_pattern, st.lp_len(L, j)) + blanks(1) +
                (small ? blanks(5) : fmt_right("####0", st.lp_coef(L, j))) + blanks(1) +
@@ -85,7 +85,7 @@ std::string pipe_line(const run_state& st, const route_form& f, int L, long long
                fit("###0.##0", st.lp_cum_e(L, j));
     }
     const char* size_pattern = small ? "##,##0" : "#####0";
-    return blanks(1) + names + blanks(2) + fit(size_pattern, diam_mm) + blanks(1) +
+    return row_start() + blanks(1) + names + blanks(2) + fit(size_pattern, diam_mm) + blanks(1) +
            fit(size_pattern, st.lp_len(L, j)) + blanks(1) +
            (small ? blanks(6) : fmt_right("#####0", st.lp_coef(L, j))) + blanks(1) +
            fit("####0.##0", flow_ls) + blanks(2) + fit("##0.##0", st.lp_vel(L, j)) +
