@@ -50,6 +50,27 @@ TEST(Fit, ANumberWiderThanItsColumnIsNeverCut) {
         EXPECT_EQ("  " + fit("####0.##0", v), "  " + fmt_right("####0.##0", v)) << v;
 }
 
+TEST(FmtPattern, ALongPatternGivesTheTextOfItsShortForm) {
+    // Leading '#' change nothing but the field's width; a pattern longer
+    // than 32 characters is filled another way, which must give the same
+    // text.  Each short pattern against itself behind 30 more '#'.
+    const std::string pad(30, '#');
+    for (const char* p : {"#0.##0", "###,##0.#0", "##0", "#,##0.##0", "0000.0"}) {
+        const std::string long_pattern = pad + p;
+        for (double v : {0.0, 0.5, -0.125, 2.5, 1234.5678, -1234567.0, 99999.995, 1e-9}) {
+            EXPECT_EQ(fmt_pattern(long_pattern, v), fmt_pattern(p, v)) << p << " " << v;
+            const float f = static_cast<float>(v);
+            EXPECT_EQ(fmt_pattern(long_pattern, f), fmt_pattern(p, f)) << p << " " << f;
+            const std::string text = fmt_pattern(p, f);
+            EXPECT_EQ(fmt_right(long_pattern, f),
+                      std::string(long_pattern.size() - text.size(), ' ') + text)
+                << p << " " << f;
+        }
+    }
+    EXPECT_EQ(fmt_right(pad + "###,##0.#0", 1234.5), std::string(30, ' ') + "  1,234.50");
+    EXPECT_EQ(("AB" + fit(pad + "#0", 7.0)).size(), 2 + pad.size() + 2);
+}
+
 TEST(FmtRight, RoundsHalfAwayFromZero) {
     EXPECT_EQ(fmt_right("#0", 2.5), " 3");
     EXPECT_EQ(fmt_right("#0", -2.5), "-3");
