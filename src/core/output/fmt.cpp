@@ -104,26 +104,6 @@ std::string scaled_round(const decimal& d, int decimals) {
     return n;
 }
 
-// What a digit pattern asks for: the decimals ('#' or '0' after the point),
-// the '0' placeholders of the integer part, and whether it groups by three.
-struct pattern_form {
-    size_t decimals = 0;
-    size_t zeros = 0;
-    bool grouping = false;
-};
-
-pattern_form form_of(std::string_view pattern) {
-    pattern_form f;
-    const size_t point = std::min(pattern.find('.'), pattern.size());
-    for (size_t i = 0; i < point; ++i) {
-        f.zeros += pattern[i] == '0';
-        f.grouping |= pattern[i] == ',';
-    }
-    for (size_t i = point + 1; i < pattern.size(); ++i)
-        f.decimals += pattern[i] == '#' || pattern[i] == '0';
-    return f;
-}
-
 // Room for the text of a pattern of at most k_short_pattern characters
 // filled with at most 19 digits: the sign, the integer part with its
 // groups, the point and the decimals.
@@ -187,7 +167,7 @@ std::string apply_pattern(std::string_view pattern, const decimal& d, bool negat
 // pattern's decimals as scaled_round does, all in integers; false when the
 // rounded number would not fit or the pattern is long (the caller then goes
 // the long way).
-bool pattern_of_magnitude(std::string_view pattern, double mag, int significant, bool negative,
+bool pattern_of_magnitude(const digit_pattern& pattern, double mag, int significant, bool negative,
                           short_text& out) {
     static constexpr auto k_pow10 = [] {
         std::array<uint64_t, 19> p{};
@@ -195,8 +175,8 @@ bool pattern_of_magnitude(std::string_view pattern, double mag, int significant,
         for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
         return p;
     }();
-    if (pattern.size() > k_short_pattern) return false;
-    const pattern_form f = form_of(pattern);
+    if (pattern.text.size() > k_short_pattern) return false;
+    const pattern_form& f = pattern.form;
     uint64_t kept = 0;
     if (mag != 0) {
         uint64_t q = 0;
@@ -221,12 +201,12 @@ bool pattern_of_magnitude(std::string_view pattern, double mag, int significant,
 
 // The text of a finite or non-finite floating-point value in the pattern:
 // in `fast` when the short way reaches it, otherwise in `slow`.
-std::string_view pattern_view(std::string_view pattern, double value, int significant,
+std::string_view pattern_view(const digit_pattern& pattern, double value, int significant,
                               short_text& fast, std::string& slow) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Inf" : "Inf");
     const double mag = std::fabs(value);
     if (pattern_of_magnitude(pattern, mag, significant, value < 0, fast)) return fast.view();
-    slow = apply_pattern(pattern, to_decimal(mag, significant), value < 0);
+    slow = apply_pattern(pattern.text, to_decimal(mag, significant), value < 0);
     return slow;
 }
 
@@ -285,13 +265,14 @@ std::string plain_text(double mag_signed, int max_sig, bool is_float) {
 std::string fmt_pattern(std::string_view pattern, double value) {
     short_text fast;
     std::string slow;
-    return std::string(pattern_view(pattern, value, 15, fast, slow));
+    return std::string(pattern_view(digit_pattern(pattern), value, 15, fast, slow));
 }
 
 std::string fmt_pattern(std::string_view pattern, float value) {
     short_text fast;
     std::string slow;
-    return std::string(pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
+    return std::string(
+        pattern_view(digit_pattern(pattern), static_cast<double>(value), 7, fast, slow));
 }
 
 std::string fmt_pattern(std::string_view pattern, long long value) {
@@ -301,13 +282,13 @@ std::string fmt_pattern(std::string_view pattern, long long value) {
 std::string fmt_right(std::string_view pattern, double value) {
     short_text fast;
     std::string slow;
-    return right_in_field(pattern, pattern_view(pattern, value, 15, fast, slow));
+    return right_in_field(pattern, pattern_view(digit_pattern(pattern), value, 15, fast, slow));
 }
 std::string fmt_right(std::string_view pattern, float value) {
     short_text fast;
     std::string slow;
-    return right_in_field(pattern,
-                          pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
+    return right_in_field(
+        pattern, pattern_view(digit_pattern(pattern), static_cast<double>(value), 7, fast, slow));
 }
 std::string fmt_right(std::string_view pattern, long long value) {
     return right_in_field(pattern, fmt_pattern(pattern, value));
@@ -325,15 +306,22 @@ column_number column_of(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
-column_number fit(std::string_view pattern, double value) {
+column_number fit(const digit_pattern& pattern, double value) {
     short_text fast;
     std::string slow;
-    return column_of(pattern, pattern_view(pattern, value, 15, fast, slow));
+    return column_of(pattern.text, pattern_view(pattern, value, 15, fast, slow));
+}
+column_number fit(const digit_pattern& pattern, float value) {
+    short_text fast;
+    std::string slow;
+    return column_of(pattern.text,
+                     pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
+}
+column_number fit(std::string_view pattern, double value) {
+    return fit(digit_pattern(pattern), value);
 }
 column_number fit(std::string_view pattern, float value) {
-    short_text fast;
-    std::string slow;
-    return column_of(pattern, pattern_view(pattern, static_cast<double>(value), 7, fast, slow));
+    return fit(digit_pattern(pattern), value);
 }
 column_number fit(std::string_view pattern, long long value) {
     return column_of(pattern, fmt_pattern(pattern, value));

@@ -36,6 +36,42 @@ struct column_number {
     std::string text;  // the whole number
     size_t width = 0;  // the column: the pattern's width
 };
+
+// What a digit pattern asks for: the decimals ('#' or '0' after the point),
+// the '0' placeholders of the integer part, and whether it groups by three.
+struct pattern_form {
+    size_t decimals = 0;
+    size_t zeros = 0;
+    bool grouping = false;
+};
+
+constexpr pattern_form form_of(std::string_view pattern) {
+    pattern_form f;
+    bool after_point = false;
+    for (char c : pattern) {
+        if (after_point) {
+            if (c == '#' || c == '0') ++f.decimals;
+        } else if (c == '.') {
+            after_point = true;
+        } else if (c == '0') {
+            ++f.zeros;
+        } else if (c == ',') {
+            f.grouping = true;
+        }
+    }
+    return f;
+}
+
+// A digit pattern read once.  A table's column declared as a constant
+// (`constexpr digit_pattern k_level{"####0.##0"};`) is read when the program
+// is compiled, not for every number of the column.
+struct digit_pattern {
+    constexpr explicit digit_pattern(std::string_view p) : text(p), form(form_of(p)) {}
+    std::string_view text;
+    pattern_form form;
+};
+column_number fit(const digit_pattern& pattern, double value);
+column_number fit(const digit_pattern& pattern, float value);
 column_number fit(std::string_view pattern, double value);
 column_number fit(std::string_view pattern, float value);
 column_number fit(std::string_view pattern, long long value);
@@ -64,7 +100,9 @@ std::string pad_text_b(int n, std::string_view text);
 std::string num_text(float value);
 std::string num_text(double value);
 std::string num_text(long long value);
-inline std::string num_text(int value) { return num_text(static_cast<long long>(value)); }
+inline std::string num_text(int value) {
+    return num_text(static_cast<long long>(value));
+}
 
 // Number of characters (code points) of a UTF-8 text.
 size_t utf8_length(std::string_view text);

@@ -74,9 +74,10 @@ float effective_head_at(const run_state& st, const node_data_source& at) {
 }
 
 std::string node_data_row(const node_data& d) {
-    return row_start() + pad_text(5, d.name) + blanks(3) + fit("####0.##0", d.head) + blanks(3) +
-           fit("####0.##0", d.ground) + blanks(3) + fit("####0.##0", d.effective) +
-           blanks(3) + fit("#####0.##0", d.pressure);
+    static constexpr digit_pattern k_metres{"####0.##0"}, k_pressure{"#####0.##0"};
+    return row_start() + pad_text(5, d.name) + blanks(3) + fit(k_metres, d.head) + blanks(3) +
+           fit(k_metres, d.ground) + blanks(3) + fit(k_metres, d.effective) + blanks(3) +
+           fit(k_pressure, d.pressure);
 }
 
 void report_nodes(run_state& st) {

@@ -40,12 +40,13 @@ std::string pipe_data_row(const run_state& st, int L, long long j) {
     const float grad_pm = static_cast<float>(static_cast<double>(st.lp_grad(L, j)) * 1000);
     const std::string coef =
         small_pipe(st.lp_diam(L, j)) ? blanks(6) : fmt_right("#####0", st.lp_coef(L, j));
-    return row_start() + pad_text(6, st.lp_from(L, j)) + blanks(3) + pad_text(6, st.lp_to(L, j)) + blanks(3) +
-           fit("##,##0", diam_mm) + blanks(3) + coef + blanks(3) +
-           fit("####,##0", st.lp_len(L, j)) + blanks(3) +
-           fit("####0.##0", st.lp_flow(L, j) * 1000) + blanks(3) +
-           fit("####0.##0", st.lp_vel(L, j)) + blanks(3) + fit("####0.##0", grad_pm) +
-           blanks(3) + fit("####0.##0", st.lp_loss(L, j));
+    static constexpr digit_pattern k_diameter{"##,##0"}, k_length{"####,##0"},
+        k_amount{"####0.##0"};
+    return row_start() + pad_text(6, st.lp_from(L, j)) + blanks(3) + pad_text(6, st.lp_to(L, j)) +
+           blanks(3) + fit(k_diameter, diam_mm) + blanks(3) + coef + blanks(3) +
+           fit(k_length, st.lp_len(L, j)) + blanks(3) + fit(k_amount, st.lp_flow(L, j) * 1000) +
+           blanks(3) + fit(k_amount, st.lp_vel(L, j)) + blanks(3) + fit(k_amount, grad_pm) +
+           blanks(3) + fit(k_amount, st.lp_loss(L, j));
 }
 
 void report_pipes(run_state& st) {

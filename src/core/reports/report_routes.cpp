@@ -17,6 +17,13 @@ namespace kanmo {
 
 namespace {
 
+// The table's columns.
+constexpr digit_pattern k_level{"####0.##0"};   // 動水位, 地盤高 (m); 流量 (L/s)
+constexpr digit_pattern k_metres{"###0.##0"};   // 静水頭, 有効水頭, 勾配, 損失 (m)
+constexpr digit_pattern k_velocity{"##0.##0"};  // 流速 (m/s)
+constexpr digit_pattern k_size_typed{"####0"}, k_size_typed_small{"#,##0"};
+constexpr digit_pattern k_size{"#####0"}, k_size_small{"##,##0"};
+
 struct route_form {
     bool types;
     int pipe_col;  // column of the pipe, device and loop lines
@@ -26,32 +33,37 @@ struct route_form {
 void route_title_block(run_state& st, const route_form& f) {
     st.sheet_page += 1;
     for (int i = 0; i < 5; ++i) mesout_print_blank(st);
-    mesout_print_at2(st,
-                     "                                       ********* 水　理　計　算　書 ********** "
-                     "事業名 : " +
-                         st.title,
-                     128, std::string(1, 'P').append(num_text(st.sheet_page)));
+    mesout_print_at2(
+        st,
+        "                                       ********* 水　理　計　算　書 ********** "
+        "事業名 : " +
+            st.title,
+        128, std::string(1, 'P').append(num_text(st.sheet_page)));
     mesout_print(st, blanks(90) + current_case_name(st));
     mesout_print_blank(st);
     if (f.types) {
         const std::string stars = blanks(6) + asterisks(125);
-        mesout_print(st,
-                     "      節点番号    管種   口径  延長  係数     流 量   流 速    勾 配    損 失  "
-                     "逓加損失     動水位     地盤高    静水頭   有効水頭");
+        mesout_print(
+            st,
+            "      節点番号    管種   口径  延長  係数     流 量   流 速    勾 配    損 失  "
+            "逓加損失     動水位     地盤高    静水頭   有効水頭");
         mesout_print(st, stars);
-        mesout_print(st,
-                     "      NO - NO            (mm)   (m)   (C)     (L/s)   (m/s)   (0/00)      (m)  "
-                     "    (m)         (m)        (m)       (m)       (m)");
+        mesout_print(
+            st,
+            "      NO - NO            (mm)   (m)   (C)     (L/s)   (m/s)   (0/00)      (m)  "
+            "    (m)         (m)        (m)       (m)       (m)");
         mesout_print(st, stars);
     } else {
         const std::string stars = blanks(6) + asterisks(126);
-        mesout_print(st,
-                     "      節点番号      口径   延長   係数     流 量    流 速     勾 配     損 失   "
-                     "逓加損失     動水位     地盤高    静水頭   有効水頭");
+        mesout_print(
+            st,
+            "      節点番号      口径   延長   係数     流 量    流 速     勾 配     損 失   "
+            "逓加損失     動水位     地盤高    静水頭   有効水頭");
         mesout_print(st, stars);
-        mesout_print(st,
-                     "      NO - NO       (mm)    (m)    (C)     (L/s)    (m/s)    (0/00)       (m)  "
-                     "     (m)         (m)        (m)       (m)       (m)");
+        mesout_print(
+            st,
+            "      NO - NO       (mm)    (m)    (C)     (L/s)    (m/s)    (0/00)       (m)  "
+            "     (m)         (m)        (m)       (m)       (m)");
         mesout_print(st, stars);
     }
     mesout_print_blank(st);
@@ -60,10 +72,9 @@ void route_title_block(run_state& st, const route_form& f) {
 void node_state_line(run_state& st, const route_form& f, float head, float ground, float stat,
                      float effective) {
     mesout_print_at(st, static_cast<int16_t>(f.node_col),
-                    row_start() + blanks(f.types ? 4 : 9) + fit("####0.##0", head) + blanks(2) +
-                        fit("####0.##0", ground) + blanks(2) +
-                        fit("###0.##0", stat) + blanks(2) +
-                        fit("###0.##0", effective));
+                    row_start() + blanks(f.types ? 4 : 9) + fit(k_level, head) + blanks(2) +
+                        fit(k_level, ground) + blanks(2) + fit(k_metres, stat) + blanks(2) +
+                        fit(k_metres, effective));
 }
 
 std::string pipe_line(const run_state& st, const route_form& f, int L, long long j) {
@@ -74,24 +85,21 @@ std::string pipe_line(const run_state& st, const route_form& f, int L, long long
     const bool small = small_pipe(st.lp_diam(L, j));
     const std::string names = pad_text(5, st.lp_from(L, j)) + pad_text(5, st.lp_to(L, j));
     if (f.types) {
-        const char* size_pattern = small ? "#,##0" : "####0";
-        return row_start() + blanks(2) + names + blanks(2) + pad_text(5, st.lp_tname(L, j)) + blanks(1) +
-               fit(size_pattern, diam_mm) + blanks(1) +
-               fit(size_pattern, st.lp_len(L, j)) + blanks(1) +
+        const digit_pattern& size = small ? k_size_typed_small : k_size_typed;
+        return row_start() + blanks(2) + names + blanks(2) + pad_text(5, st.lp_tname(L, j)) +
+               blanks(1) + fit(size, diam_mm) + blanks(1) + fit(size, st.lp_len(L, j)) + blanks(1) +
                (small ? blanks(5) : fmt_right("####0", st.lp_coef(L, j))) + blanks(1) +
-               fit("####0.##0", flow_ls) + blanks(1) + fit("##0.##0", st.lp_vel(L, j)) +
-               blanks(1) + fit("###0.##0", grad_pm) + blanks(1) +
-               fit("###0.##0", st.lp_loss(L, j)) + blanks(1) +
-               fit("###0.##0", st.lp_cum_e(L, j));
+               fit(k_level, flow_ls) + blanks(1) + fit(k_velocity, st.lp_vel(L, j)) + blanks(1) +
+               fit(k_metres, grad_pm) + blanks(1) + fit(k_metres, st.lp_loss(L, j)) + blanks(1) +
+               fit(k_metres, st.lp_cum_e(L, j));
     }
-    const char* size_pattern = small ? "##,##0" : "#####0";
-    return row_start() + blanks(1) + names + blanks(2) + fit(size_pattern, diam_mm) + blanks(1) +
-           fit(size_pattern, st.lp_len(L, j)) + blanks(1) +
+    const digit_pattern& size = small ? k_size_small : k_size;
+    return row_start() + blanks(1) + names + blanks(2) + fit(size, diam_mm) + blanks(1) +
+           fit(size, st.lp_len(L, j)) + blanks(1) +
            (small ? blanks(6) : fmt_right("#####0", st.lp_coef(L, j))) + blanks(1) +
-           fit("####0.##0", flow_ls) + blanks(2) + fit("##0.##0", st.lp_vel(L, j)) +
-           blanks(2) + fit("###0.##0", grad_pm) + blanks(2) +
-           fit("###0.##0", st.lp_loss(L, j)) + blanks(2) +
-           fit("###0.##0", st.lp_cum_e(L, j));
+           fit(k_level, flow_ls) + blanks(2) + fit(k_velocity, st.lp_vel(L, j)) + blanks(2) +
+           fit(k_metres, grad_pm) + blanks(2) + fit(k_metres, st.lp_loss(L, j)) + blanks(2) +
+           fit(k_metres, st.lp_cum_e(L, j));
 }
 
 std::string device_line(const run_state& st, const route_form& f, int L, long long j) {
