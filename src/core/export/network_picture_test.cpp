@@ -194,6 +194,46 @@ TEST(LabelScene, PlacesTheLabelWhereItCoversLeast) {
     }
 }
 
+// A pump and a valve on pipes whose two ends lie on one spot (or so near
+// that the page cannot tell them apart) keep their symbols at full size
+// there: the valve's diagonal of 16 units, the pump's triangle across its
+// circle.
+TEST(NetworkPicture, DevicesOnPipesOfNoLengthAreDrawnWhole) {
+    for (const double gap : {0.0, 1e-13}) {
+        picture_model m = test::picture_of(4, {{1, 2}, {1, 3}, {1, 4}});
+        m.net.places[1] = {0, 0};
+        m.net.places[2] = {gap, 0};
+        m.net.places[3] = {0, gap};
+        m.net.places[4] = {1, 0};
+        m.pipes[0].device = -1;
+        m.pipes[0].device_node = 2;
+        m.pipes[0].device_dh = -5;
+        m.pipes[1].device = 1;
+        m.pipes[1].device_node = 3;
+        m.pipes[1].device_dh = 12;
+        const std::string svg = network_picture_svg(m).text;
+        const std::string num = "([-0-9.]+),([-0-9.]+)";
+        std::smatch v, p;
+        ASSERT_TRUE(std::regex_search(
+            svg, v, std::regex("class=\"valve\" d=\"M" + num + " L[-0-9.,]+ L" + num)))
+            << gap << "\n"
+            << svg;
+        EXPECT_NEAR(
+            std::hypot(std::stod(v[3]) - std::stod(v[1]), std::stod(v[4]) - std::stod(v[2])), 16,
+            0.15)
+            << gap;
+        ASSERT_TRUE(std::regex_search(
+            svg, p, std::regex("class=\"pump-mark\" d=\"M" + num + " L" + num + " L" + num)))
+            << gap << "\n"
+            << svg;
+        // Tip to one corner of the base: 8.5 along, 4.5 across.
+        EXPECT_NEAR(
+            std::hypot(std::stod(p[3]) - std::stod(p[1]), std::stod(p[4]) - std::stod(p[2])),
+            std::hypot(8.5, 4.5), 0.15)
+            << gap;
+    }
+}
+
 TEST(InpCoordinates, ReadsTheSection) {
     const std::string text =
         "\xEF\xBB\xBF[TITLE]\r\n1 2 3 4\r\n[coordinates]\r\n;Node  X-Coord  Y-Coord\r\n"
