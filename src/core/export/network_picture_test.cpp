@@ -252,23 +252,24 @@ TEST(InpCoordinates, BadLinesSayWhere) {
         std::string text, error;
     } const cases[] = {
         {"[COORDINATES]\n A 1\n",
-         "m.inp:2: [COORDINATES]: expected a node ID and two numbers (X Y), found \" A 1\""},
+         "m.inp:2: [COORDINATES]: 行は節点 ID と 2 つの数値（X Y）です（\" A 1\" があります）"},
         {"[COORDINATES]\n A 1 2 3\n",
-         "m.inp:2: [COORDINATES]: expected a node ID and two numbers (X Y), found \" A 1 2 3\""},
+         "m.inp:2: [COORDINATES]: 行は節点 ID と 2 つの数値（X Y）です（\" A 1 2 3\" があります）"},
         {"[COORDINATES]\n A 1O0 2\n",
-         "m.inp:2: [COORDINATES]: X of node A: expected a number, found \"1O0\""},
+         "m.inp:2: [COORDINATES]: 節点「A」の X 座標に数値でない \"1O0\" があります"},
         {"[COORDINATES]\n A 1 nan\n",
-         "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"nan\""},
+         "m.inp:2: [COORDINATES]: 節点「A」の Y 座標に数値でない \"nan\" があります"},
         {"[COORDINATES]\n A 1 1e999\n",
-         "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"1e999\""},
+         "m.inp:2: [COORDINATES]: 節点「A」の Y 座標に数値でない \"1e999\" があります"},
         {"[COORDINATES]\n A -1e300 0\n",
-         "m.inp:2: [COORDINATES]: node A: coordinates beyond 1e15 (-1e300 0)"},
+         "m.inp:2: [COORDINATES]: 節点「A」の座標（-1e300 0）は大きすぎます（座標は絶対値 1e15 "
+         "まで）"},
         {"[COORDINATES]\n A 1 2\n B 0 0\n A 3 4\n",
-         "m.inp:4: [COORDINATES]: node A is given twice"},
-        {"[JUNCTIONS]\n A 1 2\n", "m.inp: no [COORDINATES] section"},
-        {"", "m.inp: no [COORDINATES] section"},
+         "m.inp:4: [COORDINATES]: 節点「A」が二度あります"},
+        {"[JUNCTIONS]\n A 1 2\n", "m.inp: [COORDINATES] セクションがありません"},
+        {"", "m.inp: [COORDINATES] セクションがありません"},
         {std::string("[COORDINATES]\n A\x01\x02 1 x\n"),
-         "m.inp:2: [COORDINATES]: Y of node A??: expected a number, found \"x\""},
+         "m.inp:2: [COORDINATES]: 節点「A??」の Y 座標に数値でない \"x\" があります"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_inp_coordinates(c.text, "m.inp").error, c.error) << c.text;
