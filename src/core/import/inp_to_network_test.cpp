@@ -237,27 +237,26 @@ TEST(InpImport, NotesNameWhatWasLeftOutOrChanged) {
         {base + "[LEAKAGE]\n P 1 2\n",
          "10 行目: 管「P」の漏水は取り込みません: kanmo は漏水を計算しません"},
         {base + "[OPTIONS]\n DEMAND MODEL PDA\n",
-         "圧力に応じた需要（DEMAND MODEL PDA）は取り込みません: kanmo "
-         "はどの節点の需要も全量を取り出し"
-         "ます"},
+         "圧力に応じた需要（DEMAND MODEL PDA）は取り込みません: "
+         "kanmo はどの節点の需要も全量を取り出します"},
         {base + "[RULES]\nRULE 1\nIF TANK 1 LEVEL ABOVE 19\nTHEN PUMP 3 STATUS IS CLOSED\nRULE 2\n",
          "[RULES] の規則 2 個は取り込みません: kanmo は一つの定常状態だけを計算します"},
         {base + "[QUALITY]\n J 1\n",
-         "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません: kanmo "
-         "は水質を計算しません"},
+         "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません: "
+         "kanmo は水質を計算しません"},
         {base + "[OPTIONS]\n HEADLOSS D-W\n",
-         "損失水頭の式 D-W は使いません: kanmo はどの管もヘーゼン・ウィリアムス式（C = "
-         "110）で計算する"
-         "ので、管の粗度は取り込みません"},
+         "損失水頭の式 D-W は使いません: "
+         "kanmo はどの管もヘーゼン・ウィリアムス式（C = 110）で計算するので、"
+         "管の粗度は取り込みません"},
         {six_pipes,
          "ヘーゼン・ウィリアムスの C が 100 の管が 6 本あります（P1、P2、P3、P4、P5 など計 6 本）: "
          "kanmo はどの管も C = 110 で計算します"},
         {"[TANKS]\n T 30 4 1 6 20 0\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P T J 10 100 110\n"
          "[OPTIONS]\n UNITS LPS\n",
-         "タンク「T」を起点にします: 底の標高に最高水位を足した 36 m を高水位 "
-         "HWL、最低水位を足した "
-         "31 m を低水位 LWL とし、kanmo は LWL から動水頭を計算します（EPANET は初期水位の 34 m "
-         "から計算します）"},
+         "タンク「T」を起点にします: "
+         "底の標高に最高水位を足した 36 m を高水位 HWL、"
+         "最低水位を足した 31 m を低水位 LWL とし、"
+         "kanmo は LWL から動水頭を計算します（EPANET は初期水位の 34 m から計算します）"},
         {base + "[TANKS]\n T 30 4 1 6 20 0\n[PIPES]\n Q T J 100 100 110\n",
          "タンク「T」は 2 つ目の水源です: kanmo の起点は 1 つなので、つながる管路とともに取り込み"
          "ません"},
@@ -289,10 +288,9 @@ TEST(InpImport, NotesNameWhatWasLeftOutOrChanged) {
          "[PIPES]\n 10 10 11 10530 300 100\n[PUMPS]\n 9 9 10 HEAD 1\n[CURVES]\n 1 1500 25\n"
          "[OPTIONS]\n UNITS LPS\n",
          "ポンプ「9」は水源「9」の水を節点「10」へ揚げます: "
-         "節点「10」を起点とし、その水位をポンプの"
-         "設計揚程 25 m（流量 1500 L/s "
-         "のとき）だけ上げます。ポンプの揚程は流量で変わりますが、kanmo "
-         "の起点の水位は変わりません"},
+         "節点「10」を起点とし、"
+         "その水位をポンプの設計揚程 25 m（流量 1500 L/s のとき）だけ上げます。"
+         "ポンプの揚程は流量で変わりますが、kanmo の起点の水位は変わりません"},
         {"[RESERVOIRS]\n 9 800\n[JUNCTIONS]\n 10 710 5\n 11 710 150\n"
          "[PIPES]\n 10 10 11 10530 300 100\n[PUMPS]\n 9 9 10 HEAD 1\n[CURVES]\n 1 1500 25\n"
          "[OPTIONS]\n UNITS LPS\n",
