@@ -136,7 +136,7 @@ TEST(InpRoundTrip, ExportOfEveryDataFileImportsToTheSameNetwork) {
 
             // Nothing left out, but what kanmo itself computes differently.
             for (const std::string& w : n.warnings)
-                EXPECT_NE(w.find("55 mm or less"), std::string::npos) << w;
+                EXPECT_EQ(w.rfind("口径 55 mm 以下の管が ", 0), 0u) << w;
         }
     }
     EXPECT_GE(checked, 5);
@@ -311,7 +311,9 @@ TEST(InpRoundTrip, CliImportsOrEndsWithTheCause) {
     };
     const cli_case cases[] = {
         {"--import-inp net.inp --write-data NET.DAT", 0,
-         "kanmo-cli: EPANET import: demand patterns", "NET.DAT"},
+         "kanmo-cli: EPANET import: 需要パターンは取り込みません: kanmo "
+         "は基本需要による一つの定常状態を計算します\n",
+         "NET.DAT"},
         {"--import-inp net.inp --write-data NET8.DAT --encoding utf-8", 0,
          "data file written to NET8.DAT (UTF-8)", "NET8.DAT"},
         {"--import-inp bad.inp --write-data BAD.DAT", 1,

@@ -633,8 +633,8 @@ TEST(NetworkPicture, BatchRunnerWritesThePicture) {
         {"--svg-case 0 --svg x.svg", 64, "kanmo-cli: --svg-case needs a case number from 1\n"},
         {"--svg-case 2", 64, "kanmo-cli: --svg-case and --coordinates need --svg FILE\n"},
         {"--svg x.svg --coordinates bad.inp", 1,
-         "kanmo-cli: --coordinates: bad.inp:5: [COORDINATES]: expected a node ID and two "
-         "numbers (X Y), found \" 2  10\"\n"},
+         "kanmo-cli: --coordinates: bad.inp:5: [COORDINATES]: 行は節点 ID と 2 つの数値（X "
+         "Y）です（\" 2  10\" があります）\n"},
         {"--svg x.svg --coordinates missing.inp", 1,
          "kanmo-cli: --coordinates: cannot read missing.inp\n"},
     };

@@ -8,9 +8,10 @@
 //    in the Japanese heading;
 //  - every caption of a table (the column "Caption") appears in that section;
 //  - every Japanese word of docs/data-file.md appears somewhere in it.
-// For docs/ja/errors.md: every cause of the program's catalogue
-// (src/core/data/causes.inc) appears there as the catalogue writes it, and
-// every section, field, count and quantity name the causes fill in.
+// For docs/ja/errors.md: every cause and every note of the EPANET import in
+// the program's catalogue (src/core/data/causes.inc) appears there as the
+// catalogue writes it, and every section, field, count and quantity name the
+// causes fill in.
 // For every chapter of docs/ja: each link to a chapter (and anchor) exists;
 // an image that is missing is only reported.
 import fs from "node:fs";
@@ -107,12 +108,12 @@ const errorsPath = "docs/ja/errors.md";
 const errors = read(errorsPath);
 const catalogue = read(causesPath);
 let entries = 0;
-for (const m of catalogue.matchAll(/^KANMO_(CAUSE|SECTION|ITEM|COUNT|QUANTITY)\(\s*([^,]+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)/gm)) {
+for (const m of catalogue.matchAll(/^KANMO_(CAUSE|NOTE|SECTION|ITEM|COUNT|QUANTITY)\(\s*([^,]+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)/gm)) {
   const [, kind, id] = m;
   const text = [...m[3].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((s) => s[1].replace(/\\(.)/g, "$1")).join("");
   const line = catalogue.slice(0, m.index).split("\n").length;
   entries++;
-  const shown = kind === "CAUSE" ? `\`${text}\`` : text;
+  const shown = kind === "CAUSE" || kind === "NOTE" ? `\`${text}\`` : text;
   if (!errors.includes(shown))
     problems.push(`${causesPath}:${line}: ${kind.toLowerCase()} ${id.trim()} ("${text}") is not explained in ${errorsPath}`);
 }

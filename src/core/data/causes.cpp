@@ -10,6 +10,10 @@ constexpr const char* k_causes[] = {
 #define KANMO_CAUSE(id, text) text,
 #include "data/causes.inc"
 };
+constexpr const char* k_notes[] = {
+#define KANMO_NOTE(id, text) text,
+#include "data/causes.inc"
+};
 constexpr const char* k_sections[] = {
 #define KANMO_SECTION(id, text) text,
 #include "data/causes.inc"
@@ -47,8 +51,10 @@ const char* count_name(data_count c) {
     return k_counts[static_cast<int>(c)];
 }
 
-std::string cause_text(cause_id c, std::initializer_list<std::string> values) {
-    const std::string_view t = cause_template(c);
+namespace {
+
+// A template's blanks {…} filled in order by `values`.
+std::string filled(std::string_view t, std::initializer_list<std::string> values) {
     std::string s;
     auto v = values.begin();
     size_t p = 0;
@@ -64,6 +70,16 @@ std::string cause_text(cause_id c, std::initializer_list<std::string> values) {
         p = close + 1;
     }
     return s;
+}
+
+}  // namespace
+
+std::string cause_text(cause_id c, std::initializer_list<std::string> values) {
+    return filled(cause_template(c), values);
+}
+
+std::string note_text(note_id n, std::initializer_list<std::string> values) {
+    return filled(k_notes[static_cast<int>(n)], values);
 }
 
 std::string quantity_name(std::string_view word) {

@@ -1,6 +1,7 @@
 // The catalogue of causes: every reason a run can end, in Japanese, in the
 // words of the user's manual, with the names of the data file's sections,
-// fields and counts that the causes speak of.  The texts live in
+// fields and counts that the causes speak of, and the notes with which the
+// EPANET import tells what it left out or changed.  The texts live in
 // data/causes.inc, one line each.
 #pragma once
 
@@ -34,11 +35,21 @@ enum class data_count {
 #include "data/causes.inc"
 };
 
+// A note of the EPANET import: what it left out or changed, or a reason that
+// fills a note's {理由}.  The import goes on after a note.
+enum class note_id {
+#define KANMO_NOTE(id, text) id,
+#include "data/causes.inc"
+};
+
 // The cause's text as the catalogue holds it, blanks {…} unfilled.
 const char* cause_template(cause_id c);
 // The cause's text with its blanks filled in order by `values`; a blank
 // without a value stays as it is.
 std::string cause_text(cause_id c, std::initializer_list<std::string> values = {});
+
+// The note's text with its blanks filled in order by `values`, as cause_text.
+std::string note_text(note_id n, std::initializer_list<std::string> values = {});
 
 const char* section_name(section s);
 const char* item_name(item i);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/input_data.h"
+#include "input/optional_blocks.h"
 #include "output/cp932.h"
 
 namespace kanmo {
@@ -326,6 +327,14 @@ void check_coordinates(checker& ck, const data_document& d) {
             ck.add("節点「" + p.name + "」が2回あります", sec, row, 1).node = p.name;
         ck.number(p.at.x, sec, row, 2);
         ck.number(p.at.y, sec, row, 3);
+        // The run refuses a place farther out: the file would not read back.
+        const double xy[] = {p.at.x, p.at.y};
+        for (int k = 0; k < 2; ++k)
+            if (std::isfinite(xy[k]) && std::fabs(xy[k]) > k_max_coordinate)
+                ck.add(std::string(k == 0 ? "x" : "y") +
+                           " が大きすぎます（座標は絶対値 1e15 m まで）",
+                       sec, row, 2 + k)
+                    .node = p.name;
     }
 }
 

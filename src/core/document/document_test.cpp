@@ -180,6 +180,12 @@ TEST(DataDocument, RefusesWhatTheFormatCannotHold) {
              d.coordinates = {{"A", {0, 0}}, {"A", {1, 1}}};
          },
          "節点「A」が2回あります", doc_section::coordinates, 2, 1},
+        {"a place beyond the farthest the run reads",
+         [](data_document& d) {
+             d.has_coordinates = true;
+             d.coordinates = {{"A", {1e15, -1e15}}, {"B", {0, -1.5e15}}};
+         },
+         "y が大きすぎます（座標は絶対値 1e15 m まで）", doc_section::coordinates, 2, 3},
     };
     for (const auto& c : cases) {
         data_document d = small_document();

@@ -225,9 +225,9 @@ float json_float(const jv& o, std::string_view key) {
 
 int32_t json_int(const jv& o, std::string_view key) {
     const jv& v = json_member(o, key);
-    if (v.k != jv::kind::number || !(std::fabs(v.num) < 2e9))
+    if (v.k != jv::kind::number || !(std::fabs(v.num) < 2e9) || v.num != std::trunc(v.num))
         bad(cause_id::editor_key_not_whole, key);
-    return static_cast<int32_t>(std::lround(v.num));
+    return static_cast<int32_t>(v.num);
 }
 
 std::string json_string(const jv& o, std::string_view key) {

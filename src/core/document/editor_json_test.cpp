@@ -158,7 +158,8 @@ TEST(EditorNetwork, LoopsThatAreNotListsOfNamesEndWithTheirCause) {
 }
 
 // A whole-number field of the document: within 2 000 000 000 either way;
-// beyond (where a 32-bit field would wrap round) or not a number, its cause.
+// beyond (where a 32-bit field would wrap round), a fraction or not a
+// number, its cause.
 TEST(EditorJson, WholeNumbersWithinRange) {
     const std::string refused = "エディタの文書: \"n\" が範囲内の整数ではありません";
     struct {
@@ -174,6 +175,11 @@ TEST(EditorJson, WholeNumbersWithinRange) {
         {"2500000000", 0, refused},
         {"1e300", 0, refused},
         {"\"7\"", 0, refused},
+        {"2.5", 0, refused},  // neither 2 nor 3
+        {"-0.5", 0, refused},
+        {"1999999999.5", 0, refused},
+        {"7.0", 7, ""},
+        {"-0", 0, ""},
     };
     for (const auto& c : cases) {
         const json_value o = parse_json(R"({"n":)" + c.value + "}");

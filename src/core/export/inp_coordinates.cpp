@@ -8,8 +8,10 @@
 #include <system_error>
 #include <vector>
 
+#include "data/causes.h"
 #include "export/decimal_text.h"
 #include "export/network_picture.h"
+#include "input/optional_blocks.h"
 
 namespace kanmo {
 
@@ -72,34 +74,31 @@ node_coordinates read_inp_coordinates(std::string_view text, const std::string& 
         }
         if (!inside) continue;
 
-        const std::string where = file_name + ":" + std::to_string(line_no) + ": [COORDINATES]: ";
+        const std::string where = file_name + ":" + std::to_string(line_no) + ": ";
         if (fields.size() != 3) {
-            out.error =
-                where + "expected a node ID and two numbers (X Y), found \"" + shown(line) + "\"";
+            out.error = where + cause_text(cause_id::coords_bad_line, {shown(line)});
             return out;
         }
         layout_point p;
-        if (!read_number(fields[1], p.x)) {
-            out.error = where + "X of node " + shown(fields[0]) + ": expected a number, found \"" +
-                        shown(fields[1]) + "\"";
-            return out;
-        }
-        if (!read_number(fields[2], p.y)) {
-            out.error = where + "Y of node " + shown(fields[0]) + ": expected a number, found \"" +
-                        shown(fields[2]) + "\"";
-            return out;
-        }
-        if (std::fabs(p.x) > 1e15 || std::fabs(p.y) > 1e15) {
-            out.error = where + "node " + shown(fields[0]) + ": coordinates beyond 1e15 (" +
-                        shown(fields[1]) + " " + shown(fields[2]) + ")";
+        double* const xy[] = {&p.x, &p.y};
+        for (int k = 0; k < 2; ++k)
+            if (!read_number(fields[1 + k], *xy[k])) {
+                out.error = where + cause_text(cause_id::coords_not_number,
+                                               {shown(fields[0]), k == 0 ? "X" : "Y",
+                                                shown(fields[1 + k])});
+                return out;
+            }
+        if (std::fabs(p.x) > k_max_coordinate || std::fabs(p.y) > k_max_coordinate) {
+            out.error = where + cause_text(cause_id::coords_too_far,
+                                           {shown(fields[0]), shown(fields[1]), shown(fields[2])});
             return out;
         }
         if (!out.at.emplace(fields[0], p).second) {
-            out.error = where + "node " + shown(fields[0]) + " is given twice";
+            out.error = where + cause_text(cause_id::coords_twice, {shown(fields[0])});
             return out;
         }
     }
-    if (!seen) out.error = file_name + ": no [COORDINATES] section";
+    if (!seen) out.error = file_name + ": " + cause_text(cause_id::coords_none);
     return out;
 }
 

@@ -382,10 +382,12 @@ picture_svg network_picture_svg(const picture_model& m, const node_coordinates* 
         const bool into_to = p.device_node != p.from;
         const vec a = into_to ? at[p.from] : at[p.to], b = into_to ? at[p.to] : at[p.from];
         const vec d = b - a;
-        const double len = std::max(norm(d), 1e-9);
+        const double len = norm(d);
         const vec c = a + d * 0.7;
         scene.add_disc(c, 10);
-        devices.push_back({&p, c, d * (1.0 / len)});
+        // A pipe whose two ends lie on one spot of the page has no direction
+        // of its own: its symbol is drawn there, lying along the page.
+        devices.push_back({&p, c, len > 1e-9 ? d * (1.0 / len) : vec{1, 0}});
     }
 
     // Nodes and their names.

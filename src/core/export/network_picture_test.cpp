@@ -194,6 +194,46 @@ TEST(LabelScene, PlacesTheLabelWhereItCoversLeast) {
     }
 }
 
+// A pump and a valve on pipes whose two ends lie on one spot (or so near
+// that the page cannot tell them apart) keep their symbols at full size
+// there: the valve's diagonal of 16 units, the pump's triangle across its
+// circle.
+TEST(NetworkPicture, DevicesOnPipesOfNoLengthAreDrawnWhole) {
+    for (const double gap : {0.0, 1e-13}) {
+        picture_model m = test::picture_of(4, {{1, 2}, {1, 3}, {1, 4}});
+        m.net.places[1] = {0, 0};
+        m.net.places[2] = {gap, 0};
+        m.net.places[3] = {0, gap};
+        m.net.places[4] = {1, 0};
+        m.pipes[0].device = -1;
+        m.pipes[0].device_node = 2;
+        m.pipes[0].device_dh = -5;
+        m.pipes[1].device = 1;
+        m.pipes[1].device_node = 3;
+        m.pipes[1].device_dh = 12;
+        const std::string svg = network_picture_svg(m).text;
+        const std::string num = "([-0-9.]+),([-0-9.]+)";
+        std::smatch v, p;
+        ASSERT_TRUE(std::regex_search(
+            svg, v, std::regex("class=\"valve\" d=\"M" + num + " L[-0-9.,]+ L" + num)))
+            << gap << "\n"
+            << svg;
+        EXPECT_NEAR(
+            std::hypot(std::stod(v[3]) - std::stod(v[1]), std::stod(v[4]) - std::stod(v[2])), 16,
+            0.15)
+            << gap;
+        ASSERT_TRUE(std::regex_search(
+            svg, p, std::regex("class=\"pump-mark\" d=\"M" + num + " L" + num + " L" + num)))
+            << gap << "\n"
+            << svg;
+        // Tip to one corner of the base: 8.5 along, 4.5 across.
+        EXPECT_NEAR(
+            std::hypot(std::stod(p[3]) - std::stod(p[1]), std::stod(p[4]) - std::stod(p[2])),
+            std::hypot(8.5, 4.5), 0.15)
+            << gap;
+    }
+}
+
 TEST(InpCoordinates, ReadsTheSection) {
     const std::string text =
         "\xEF\xBB\xBF[TITLE]\r\n1 2 3 4\r\n[coordinates]\r\n;Node  X-Coord  Y-Coord\r\n"
@@ -212,23 +252,24 @@ TEST(InpCoordinates, BadLinesSayWhere) {
         std::string text, error;
     } const cases[] = {
         {"[COORDINATES]\n A 1\n",
-         "m.inp:2: [COORDINATES]: expected a node ID and two numbers (X Y), found \" A 1\""},
+         "m.inp:2: [COORDINATES]: 行は節点 ID と 2 つの数値（X Y）です（\" A 1\" があります）"},
         {"[COORDINATES]\n A 1 2 3\n",
-         "m.inp:2: [COORDINATES]: expected a node ID and two numbers (X Y), found \" A 1 2 3\""},
+         "m.inp:2: [COORDINATES]: 行は節点 ID と 2 つの数値（X Y）です（\" A 1 2 3\" があります）"},
         {"[COORDINATES]\n A 1O0 2\n",
-         "m.inp:2: [COORDINATES]: X of node A: expected a number, found \"1O0\""},
+         "m.inp:2: [COORDINATES]: 節点「A」の X 座標に数値でない \"1O0\" があります"},
         {"[COORDINATES]\n A 1 nan\n",
-         "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"nan\""},
+         "m.inp:2: [COORDINATES]: 節点「A」の Y 座標に数値でない \"nan\" があります"},
         {"[COORDINATES]\n A 1 1e999\n",
-         "m.inp:2: [COORDINATES]: Y of node A: expected a number, found \"1e999\""},
+         "m.inp:2: [COORDINATES]: 節点「A」の Y 座標に数値でない \"1e999\" があります"},
         {"[COORDINATES]\n A -1e300 0\n",
-         "m.inp:2: [COORDINATES]: node A: coordinates beyond 1e15 (-1e300 0)"},
+         "m.inp:2: [COORDINATES]: 節点「A」の座標（-1e300 0）は大きすぎます（座標は絶対値 1e15 "
+         "まで）"},
         {"[COORDINATES]\n A 1 2\n B 0 0\n A 3 4\n",
-         "m.inp:4: [COORDINATES]: node A is given twice"},
-        {"[JUNCTIONS]\n A 1 2\n", "m.inp: no [COORDINATES] section"},
-        {"", "m.inp: no [COORDINATES] section"},
+         "m.inp:4: [COORDINATES]: 節点「A」が二度あります"},
+        {"[JUNCTIONS]\n A 1 2\n", "m.inp: [COORDINATES] セクションがありません"},
+        {"", "m.inp: [COORDINATES] セクションがありません"},
         {std::string("[COORDINATES]\n A\x01\x02 1 x\n"),
-         "m.inp:2: [COORDINATES]: Y of node A??: expected a number, found \"x\""},
+         "m.inp:2: [COORDINATES]: 節点「A??」の Y 座標に数値でない \"x\" があります"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_inp_coordinates(c.text, "m.inp").error, c.error) << c.text;

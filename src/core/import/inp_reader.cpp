@@ -175,8 +175,8 @@ private:
             return;
         }
         if (sect_ == section::none)
-            net_.left_out.push_back("section " + shown(name) + " (line " + std::to_string(no) +
-                                    ") is not an EPANET section: skipped");
+            net_.left_out.push_back(
+                note_text(note_id::inp_unknown_section, {std::to_string(no), shown(name)}));
     }
 
     [[noreturn]] void fail(const inp_line& l, cause_id c, const std::string& a = {},
@@ -248,9 +248,7 @@ void reader::data_line(const inp_line& l) {
             inp_source s;
             s.id = t[0];
             s.head = number(l, 1, "水頭");
-            if (t.size() > 2)
-                net_.left_out.push_back("the head pattern of reservoir " + t[0] +
-                                        ": the reservoir keeps its head");
+            if (t.size() > 2) net_.left_out.push_back(note_text(note_id::inp_head_pattern, {t[0]}));
             s.comment = l.comment;
             s.line = l.no;
             net_.sources.push_back(s);
@@ -357,27 +355,25 @@ void reader::data_line(const inp_line& l) {
             if (t.size() >= 1 && patterns_seen_.insert(t[0]).second) ++patterns_;
             break;
         case section::controls:
-            net_.left_out.push_back("control (line " + std::to_string(l.no) +
-                                    "): " + shown(trimmed(raw_join(t))));
+            net_.left_out.push_back(note_text(note_id::inp_control,
+                                              {std::to_string(l.no), shown(trimmed(raw_join(t)))}));
             break;
         case section::rules:
             if (upper(t[0]) == "RULE") ++rules_;
             break;
         case section::emitters:
-            net_.left_out.push_back("emitter at node " + t[0] + " (line " + std::to_string(l.no) +
-                                    ")");
+            net_.left_out.push_back(note_text(note_id::inp_emitter, {std::to_string(l.no), t[0]}));
             break;
         case section::quality:
         case section::sources:
             quality_ = true;
             break;
         case section::status:
-            net_.left_out.push_back("status of link " + t[0] + " (line " + std::to_string(l.no) +
-                                    "): " + shown(trimmed(raw_join(t))));
+            net_.left_out.push_back(note_text(
+                note_id::inp_status, {std::to_string(l.no), shown(trimmed(raw_join(t))), t[0]}));
             break;
         case section::leakage:
-            net_.left_out.push_back("leakage of pipe " + t[0] + " (line " + std::to_string(l.no) +
-                                    ")");
+            net_.left_out.push_back(note_text(note_id::inp_leakage, {std::to_string(l.no), t[0]}));
             break;
         case section::mixing:
         case section::ignored:
@@ -451,9 +447,7 @@ void reader::option(const inp_line& l) {
         net_.demand_multiplier = number(l, 2, "水量の倍率");
     } else if (key == "DEMAND" && key2 == "MODEL") {
         if (t.size() > 2 && upper(t[2]) == "PDA")
-            net_.left_out.push_back(
-                "pressure-driven demands (DEMAND MODEL PDA): kanmo draws "
-                "every demand in full");
+            net_.left_out.push_back(note_text(note_id::inp_pressure_driven));
     } else if (key == "SPECIFIC" && key2 == "GRAVITY") {
         need(l, 3, "比重");
         net_.specific_gravity = number(l, 2, "比重");
@@ -467,10 +461,10 @@ void reader::option(const inp_line& l) {
 
 void reader::finish() {
     if (patterns_ > 0 || demand_patterns_)
-        net_.left_out.push_back(
-            "demand patterns: kanmo takes one steady state of the base demands");
-    if (rules_ > 0) net_.left_out.push_back(std::to_string(rules_) + " rule(s) of [RULES]");
-    if (quality_) net_.left_out.push_back("water quality ([QUALITY], [SOURCES] or QUALITY option)");
+        net_.left_out.push_back(note_text(note_id::inp_demand_patterns));
+    if (rules_ > 0)
+        net_.left_out.push_back(note_text(note_id::inp_rules, {std::to_string(rules_)}));
+    if (quality_) net_.left_out.push_back(note_text(note_id::inp_quality));
 }
 
 }  // namespace

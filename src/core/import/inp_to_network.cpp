@@ -12,6 +12,7 @@
 #include "data/die_error.h"
 #include "export/decimal_text.h"
 #include "import/inp_units.h"
+#include "input/optional_blocks.h"
 #include "output/cp932.h"
 
 namespace kanmo {
@@ -62,11 +63,11 @@ std::optional<double> number_after(const std::string& comment, const std::string
     return v;
 }
 
-// A list of IDs for a warning: the first few, then how many more.
+// A list of IDs for a note: the first five, then how many in all.
 std::string some_ids(const std::vector<std::string>& ids) {
     std::string s;
-    for (size_t k = 0; k < ids.size() && k < 5; ++k) s += (k ? ", " : "") + ids[k];
-    if (ids.size() > 5) s += ", ... (" + std::to_string(ids.size()) + " in all)";
+    for (size_t k = 0; k < ids.size() && k < 5; ++k) s += (k ? "、" : "") + ids[k];
+    if (ids.size() > 5) s += " など計 " + std::to_string(ids.size()) + " 本";
     return s;
 }
 
@@ -114,7 +115,9 @@ private:
             throw die_error(cause_id::inp_link_node_missing, {std::to_string(line), link_id, id});
         return it->second;
     }
-    void warn(std::string s) { out_.warnings.push_back(std::move(s)); }
+    void warn(note_id n, std::initializer_list<std::string> values = {}) {
+        out_.warnings.push_back(note_text(n, values));
+    }
 
     const inp_network& inp_;
     const double q_, len_, diam_;
@@ -147,12 +150,8 @@ void mapper::take_nodes() {
         sn.ground = supply->head * len_;
         out_.hwl = static_cast<float>((supply->head + supply->max) * len_);
         out_.lwl = static_cast<float>((supply->head + supply->min) * len_);
-        warn("tank " + supply->id + " is the supply: its bottom plus its maximum level (" +
-             num(out_.hwl) + " m) is the high water level, plus its minimum level (" +
-             num(out_.lwl) +
-             " m) the low water level, from which kanmo computes the heads; "
-             "EPANET starts from the initial level (" +
-             num((supply->head + supply->init) * len_) + " m)");
+        warn(note_id::inp_tank_supply,
+             {supply->id, num(out_.hwl), num(out_.lwl), num((supply->head + supply->init) * len_)});
     } else {
         sn.ground = supply->head * len_;
         out_.hwl = out_.lwl = static_cast<float>(supply->head * len_);
@@ -170,8 +169,7 @@ void mapper::take_nodes() {
     for (const inp_source& s : inp_.sources) {
         if (&s == supply) continue;
         dropped_sources_.insert(s.id);
-        warn(std::string(s.tank ? "tank " : "reservoir ") + s.id +
-             ": a second source, which kanmo cannot hold: left out with its links");
+        warn(note_id::inp_second_source, {s.tank ? "タンク" : "貯水池", s.id});
     }
 
     for (const inp_junction& j : inp_.junctions) {
@@ -190,7 +188,7 @@ void mapper::take_nodes() {
 void mapper::take_pipes() {
     for (const inp_pipe& p : inp_.pipes) {
         if (dropped_sources_.count(p.from) || dropped_sources_.count(p.to)) {
-            warn("pipe " + p.id + ": leads to a second source: left out");
+            warn(note_id::inp_link_to_second_source, {"管", p.id});
             continue;
         }
         link l;
@@ -202,11 +200,11 @@ void mapper::take_pipes() {
         if (!(l.len > 0) || !(l.diam > 0))
             throw die_error(cause_id::inp_pipe_not_positive, {std::to_string(p.line), p.id});
         if (p.status == inp_pipe_status::closed) {
-            warn("pipe " + p.id + ": closed: left out");
+            warn(note_id::inp_pipe_closed, {p.id});
             continue;
         }
         if (l.a == l.b) {
-            warn("pipe " + p.id + ": both ends at node " + p.from + ": left out");
+            warn(note_id::inp_pipe_same_ends, {p.id, p.from});
             continue;
         }
         ++nodes_[l.a].links;
@@ -232,7 +230,7 @@ void mapper::take_devices() {
                     const std::string& to, int line, std::optional<double> setting,
                     const std::string& why) {
         if (dropped_sources_.count(from) || dropped_sources_.count(to)) {
-            warn(kind + " " + id + ": leads to a second source: left out");
+            warn(note_id::inp_link_to_second_source, {kind, id});
             return;
         }
         const int u = node_of(from, id, line), x = node_of(to, id, line);
@@ -248,21 +246,17 @@ void mapper::take_devices() {
                                    nodes_[u].links == 2 && pipes_at_u == 1 &&
                                    (in->a == u ? in->b : in->a) != x;
         if (!inline_device) {
-            warn(kind + " " + id + " (" + from + " - " + to + "): " + why +
-                 ": left out with its link");
+            warn(note_id::inp_device_apart, {kind, id, from, to, why});
             return;
         }
         (in->a == u ? in->a : in->b) = x;
         nodes_[u].kept = false;
         if (setting && point_.count(x)) {
-            warn(kind + " " + id + ": node " + to +
-                 " has a pressure-change point already: left out, its pipe " + in->id +
-                 " runs on to node " + to);
+            warn(note_id::inp_device_point_taken, {kind, id, to, in->id, to});
         } else if (setting) {
             point_[x] = *setting;
         } else {
-            warn(kind + " " + id + ": " + why + ": left out, its pipe " + in->id +
-                 " runs on to node " + to);
+            warn(note_id::inp_device_folded, {kind, id, why, in->id, to});
         }
     };
 
@@ -272,14 +266,14 @@ void mapper::take_devices() {
             const double wanted =
                 (x == index_.end() ? 0.0 : nodes_[x->second].ground) + v.setting * pressure_m;
             if (wanted > 0)
-                fold("valve", v.id, v.from, v.to, v.line, -wanted,
-                     "a reducing valve that does not stand behind a junction of its own");
+                fold("弁", v.id, v.from, v.to, v.line, -wanted,
+                     note_text(note_id::inp_why_prv_apart));
             else
-                fold("valve", v.id, v.from, v.to, v.line, std::nullopt,
-                     "a reducing valve whose wanted head is not above 0 m");
+                fold("弁", v.id, v.from, v.to, v.line, std::nullopt,
+                     note_text(note_id::inp_why_prv_no_head));
         } else {
-            fold("valve", v.id, v.from, v.to, v.line, std::nullopt,
-                 "a " + v.type + ", which kanmo cannot hold (it has reducing valves only)");
+            fold("弁", v.id, v.from, v.to, v.line, std::nullopt,
+                 note_text(note_id::inp_why_valve_type, {v.type}));
         }
     }
     for (const inp_pump& p : inp_.pumps) {
@@ -299,14 +293,9 @@ void mapper::take_devices() {
             now.supply = true;
             out_.hwl = static_cast<float>(out_.hwl + lift);
             out_.lwl = static_cast<float>(out_.lwl + lift);
-            warn(
-                "pump " + p.id + " lifts the water of the supply " + was.id + " into node " +
-                now.id + ": node " + now.id +
-                " is the supply, its water levels raised by the "
-                "pump's design head " +
-                num(lift) + " m (at " + num(flow) +
-                " L/s; the pump's head changes with the flow, kanmo's supply level does not)" +
-                (now.demand != 0 ? "; its demand of " + num(now.demand) + " L/s is left out" : ""));
+            warn(note_id::inp_pump_lifts_supply,
+                 {p.id, was.id, now.id, now.id, num(lift), num(flow)});
+            if (now.demand != 0) warn(note_id::inp_supply_demand, {now.id, num(now.demand)});
             now.demand = 0;
             supply_ = x;
             continue;
@@ -314,17 +303,17 @@ void mapper::take_devices() {
         std::optional<double> wanted;
         if (kanmo_file_) wanted = number_after(p.comment, "wanted head ");
         if (p.has_pattern || p.speed != 1)
-            fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
-                 "a pump with a speed setting or pattern, which kanmo cannot hold");
+            fold("ポンプ", p.id, p.from, p.to, p.line, std::nullopt,
+                 note_text(note_id::inp_why_pump_speed));
         else if (!one_point)
-            fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
-                 "a pump without a one-point head curve, which kanmo cannot hold");
+            fold("ポンプ", p.id, p.from, p.to, p.line, std::nullopt,
+                 note_text(note_id::inp_why_pump_curve));
         else if (!wanted || !(*wanted > 0))
-            fold("pump", p.id, p.from, p.to, p.line, std::nullopt,
-                 "a booster pump holds a wanted head in kanmo, and the file gives none");
+            fold("ポンプ", p.id, p.from, p.to, p.line, std::nullopt,
+                 note_text(note_id::inp_why_booster_no_head));
         else
-            fold("pump", p.id, p.from, p.to, p.line, wanted,
-                 "a booster pump that does not stand behind a junction of its own");
+            fold("ポンプ", p.id, p.from, p.to, p.line, wanted,
+                 note_text(note_id::inp_why_booster_apart));
     }
 }
 
@@ -336,8 +325,7 @@ void mapper::drop_parallel_pipes() {
         if (!l.kept) continue;
         if (!seen.insert({std::min(l.a, l.b), std::max(l.a, l.b)}).second) {
             l.kept = false;
-            warn("pipe " + l.id + ": a second pipe between nodes " + nodes_[l.a].id + " and " +
-                 nodes_[l.b].id + ", which kanmo cannot hold: left out");
+            warn(note_id::inp_parallel_pipe, {l.id, nodes_[l.a].id, nodes_[l.b].id});
         }
     }
 }
@@ -366,10 +354,8 @@ void mapper::drop_unreached() {
     for (size_t i = 0; i < nodes_.size(); ++i)
         if (nodes_[i].kept && !reached[i]) {
             nodes_[i].kept = false;
-            warn("node " + nodes_[i].id +
-                 ": no pipe kanmo holds joins it to the supply: "
-                 "left out" +
-                 (adj[i].empty() ? "" : " with its pipes"));
+            warn(adj[i].empty() ? note_id::inp_node_unreached : note_id::inp_node_unreached_pipes,
+                 {nodes_[i].id});
         }
     for (link& l : pipes_)
         if (!reached[l.a] || !reached[l.b]) l.kept = false;
@@ -389,22 +375,14 @@ void mapper::note_pipes() {
         if (p.status == inp_pipe_status::check_valve) check_valves.push_back(l.id);
         if (l.diam <= k_weston_mm) small.push_back(l.id);
     }
-    if (inp_.headloss != "H-W")
-        warn("head loss by " + inp_.headloss +
-             ": kanmo computes every pipe by Hazen-Williams with C 110; the roughness of the "
-             "pipes is left out");
+    if (inp_.headloss != "H-W") warn(note_id::inp_headloss, {inp_.headloss});
     for (const auto& [c, ids] : by_c)
-        warn(std::to_string(ids.size()) + " pipe(s) with Hazen-Williams C " + num(c) + " (" +
-             some_ids(ids) + "): kanmo computes every pipe with C 110");
-    if (!check_valves.empty())
-        warn("check valve(s) on pipe(s) " + some_ids(check_valves) +
-             ": kanmo lets the water run either way: imported as open pipes");
+        warn(note_id::inp_other_c, {num(c), std::to_string(ids.size()), some_ids(ids)});
+    if (!check_valves.empty()) warn(note_id::inp_check_valves, {some_ids(check_valves)});
     if (!minor.empty())
-        warn(std::to_string(minor.size()) + " pipe(s) with a minor loss coefficient (" +
-             some_ids(minor) + "): left out");
+        warn(note_id::inp_minor_loss, {std::to_string(minor.size()), some_ids(minor)});
     if (!small.empty())
-        warn(std::to_string(small.size()) + " pipe(s) of 55 mm or less (" + some_ids(small) +
-             "): kanmo computes their losses by Weston's formula, EPANET by Hazen-Williams");
+        warn(note_id::inp_small_pipes, {std::to_string(small.size()), some_ids(small)});
 }
 
 imported_network mapper::run() {
@@ -425,23 +403,33 @@ imported_network mapper::run() {
         const node& n = nodes_[i];
         if (!n.kept) continue;
         const std::string base = data_file_text(n.name);
-        std::string why = base != n.name ? "a character that a data file cannot hold" : "";
+        std::optional<note_id> why;
+        if (n.name.empty())
+            why = note_id::inp_why_name_empty;
+        else if (base != n.name)
+            why = note_id::inp_why_name_chars;
         std::string name = base.empty() ? "N" : base;
         if (name == "E") {
             name = "E_";
-            why = "the name E ends the node table";
+            why = note_id::inp_why_name_e;
         }
         for (int k = 2; !taken.insert(name).second; ++k) {
             name = (base.empty() ? "N" : base) + "_" + std::to_string(k);
-            if (why.empty()) why = "the name is taken";
+            if (!why) why = note_id::inp_why_name_taken;
         }
-        if (name != n.name)
-            warn("node " + n.id + " is named " + name + " in the data file: " + why);
+        if (name != n.name && why) warn(note_id::inp_renamed, {n.id, name, note_text(*why)});
         row[i] = static_cast<int>(out_.net.nodes.size());
         plain_node pn;
         pn.name = name;
+        // A place the data file cannot hold is left to the layout.
         const auto xy = inp_.coords.find(n.id);
-        if (xy != inp_.coords.end()) pn.place = node_place{xy->second.first, xy->second.second};
+        if (xy != inp_.coords.end()) {
+            const auto [x, y] = xy->second;
+            if (std::fabs(x) > k_max_coordinate || std::fabs(y) > k_max_coordinate)
+                warn(note_id::inp_place_too_far, {n.id, num(x), num(y)});
+            else
+                pn.place = node_place{x, y};
+        }
         out_.net.nodes.push_back(pn);
         out_.ground.push_back(static_cast<float>(n.ground));
         out_.demand.push_back(n.supply ? 0.0f : static_cast<float>(n.demand));

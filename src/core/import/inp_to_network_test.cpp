@@ -97,7 +97,7 @@ TEST(InpImport, TankSupplyTakesItsMinimumAndMaximumLevels) {
     EXPECT_FLOAT_EQ(n.hwl, 36.0f);
     EXPECT_FLOAT_EQ(n.lwl, 31.0f);
     EXPECT_FLOAT_EQ(n.ground[0], 30.0f);
-    EXPECT_TRUE(has_warning(n, "initial level (34 m)")) << all_warnings(n);
+    EXPECT_TRUE(has_warning(n, "（EPANET は初期水位の 34 m から計算します）")) << all_warnings(n);
 }
 
 TEST(InpImport, CoordinatesBecomeNodePlaces) {
@@ -153,10 +153,11 @@ TEST(InpImport, PumpOutOfTheReservoirMakesTheNodeItFeedsTheSupply) {
     EXPECT_NEAR(n.lwl, 1050 * 0.3048, 1e-3);
     EXPECT_NEAR(n.ground[0], 710 * 0.3048, 1e-3);
     EXPECT_TRUE(n.points.empty());
-    EXPECT_TRUE(has_warning(n, "pump 9 lifts the water of the supply 9 into node 10"))
+    EXPECT_TRUE(
+        has_warning(n, "ポンプ「9」は水源「9」の水を節点「10」へ揚げます: 節点「10」を起点とし"))
         << all_warnings(n);
     // Its design point in kanmo's units: 250 ft at 1500 US gal/min.
-    EXPECT_TRUE(has_warning(n, "design head 76.2 m (at 94.6353 L/s;")) << all_warnings(n);
+    EXPECT_TRUE(has_warning(n, "設計揚程 76.2 m（流量 94.6353 L/s のとき）")) << all_warnings(n);
 }
 
 TEST(InpImport, PrvSettingInPsiIsTurnedIntoMetres) {
@@ -188,25 +189,128 @@ TEST(InpImport, WhatKanmoCannotCarryIsListedAndTheRestImported) {
     EXPECT_EQ(names, (std::vector<std::string>{"R", "A", "B", "C", "E_"}));
     EXPECT_EQ(n.net.pipes.size(), 4u);  // P1, P2, P3, P7
     for (const char* w : {
-             "reservoir R2: a second source",
-             "pipe P4: closed",
-             "pipe P5: leads to a second source",
-             "pipe P6: a second pipe between nodes A and B",
-             "check valve(s) on pipe(s) P3",
-             "pump PU (C - F)",
-             "valve TCV1 (B - D): a TCV",
-             "node D: no pipe kanmo holds joins it to the supply",
-             "node F: no pipe kanmo holds joins it to the supply",
-             "demand patterns",
-             "control (line ",
-             "emitter at node B",
-             "1 pipe(s) with Hazen-Williams C 100 (P1)",
-             "1 pipe(s) with a minor loss coefficient (P2)",
-             "1 pipe(s) of 55 mm or less (P7)",
-             "node E is named E_ in the data file: the name E ends the node table",
+             "貯水池「R2」は 2 つ目の水源です",
+             "管「P4」は閉じている（CLOSED）ので取り込みません",
+             "管「P5」は 2 つ目の水源につながるので取り込みません",
+             "管「P6」は節点「A」と「B」の間の 2 本目の管です",
+             "逆止弁（CV）のある管があります（P3）",
+             "ポンプ「PU」（C - F）は揚程曲線を 1 点で与えていないポンプで、kanmo が持てません: "
+             "取り込まず、両端の間はつなぎません",
+             "弁「TCV1」（B - D）は種類が TCV で、kanmo が持てない弁です",
+             "節点「D」は取り込む管で起点とつながらない",
+             "節点「F」は取り込む管で起点とつながらない",
+             "需要パターンは取り込みません",
+             "28 行目の制御「LINK P2 CLOSED AT TIME 2」は取り込みません",
+             "30 行目: 節点「B」のエミッタは取り込みません",
+             "ヘーゼン・ウィリアムスの C が 100 の管が 1 本あります（P1）",
+             "形状損失係数のある管が 1 本あります（P2）",
+             "口径 55 mm 以下の管が 1 本あります（P7）",
+             "節点「E」はデータファイルでは「E_」になります: E は節点表の終わりの印です",
          }) {
         EXPECT_TRUE(has_warning(n, w)) << w << "\n" << all_warnings(n);
     }
+}
+
+// Each note in full, with its IDs, line numbers and values in their places:
+// one small file per note.
+TEST(InpImport, NotesNameWhatWasLeftOutOrChanged) {
+    // Lines 1 to 8; what a case adds starts on line 9.
+    const std::string base =
+        "[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P R J 100 200 110\n"
+        "[OPTIONS]\n UNITS LPS\n";
+    std::string six_pipes = "[RESERVOIRS]\n R 80\n[JUNCTIONS]\n";
+    for (int k = 1; k <= 6; ++k) six_pipes += " J" + std::to_string(k) + " 5 1\n";
+    six_pipes += "[PIPES]\n";
+    for (int k = 1; k <= 6; ++k)
+        six_pipes += " P" + std::to_string(k) + " " + (k == 1 ? "R" : "J" + std::to_string(k - 1)) +
+                     " J" + std::to_string(k) + " 100 200 100\n";
+    const struct {
+        std::string text, note;
+    } cases[] = {
+        {base + "[foo]\n x 1\n",
+         "9 行目の [FOO] は EPANET のセクションではありません: 次のセクションまで読み飛ばしました"},
+        {"[RESERVOIRS]\n R 80 PAT\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P R J 100 200 110\n",
+         "貯水池「R」の水頭パターンは取り込みません: 貯水池の水頭は一定です"},
+        {base + "[STATUS]\n P Closed\n",
+         "10 行目の [STATUS]「P Closed」は取り込みません: 管路「P」は [PIPES]、[PUMPS]、[VALVES] "
+         "に書かれた状態のままです"},
+        {base + "[LEAKAGE]\n P 1 2\n",
+         "10 行目: 管「P」の漏水は取り込みません: kanmo は漏水を計算しません"},
+        {base + "[OPTIONS]\n DEMAND MODEL PDA\n",
+         "圧力に応じた需要（DEMAND MODEL PDA）は取り込みません: "
+         "kanmo はどの節点の需要も全量を取り出します"},
+        {base + "[RULES]\nRULE 1\nIF TANK 1 LEVEL ABOVE 19\nTHEN PUMP 3 STATUS IS CLOSED\nRULE 2\n",
+         "[RULES] の規則 2 個は取り込みません: kanmo は一つの定常状態だけを計算します"},
+        {base + "[QUALITY]\n J 1\n",
+         "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません: "
+         "kanmo は水質を計算しません"},
+        {base + "[OPTIONS]\n HEADLOSS D-W\n",
+         "損失水頭の式 D-W は使いません: "
+         "kanmo はどの管もヘーゼン・ウィリアムス式（C = 110）で計算するので、"
+         "管の粗度は取り込みません"},
+        {six_pipes,
+         "ヘーゼン・ウィリアムスの C が 100 の管が 6 本あります（P1、P2、P3、P4、P5 など計 6 本）: "
+         "kanmo はどの管も C = 110 で計算します"},
+        {"[TANKS]\n T 30 4 1 6 20 0\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P T J 10 100 110\n"
+         "[OPTIONS]\n UNITS LPS\n",
+         "タンク「T」を起点にします: "
+         "底の標高に最高水位を足した 36 m を高水位 HWL、"
+         "最低水位を足した 31 m を低水位 LWL とし、"
+         "kanmo は LWL から動水頭を計算します（EPANET は初期水位の 34 m から計算します）"},
+        {base + "[TANKS]\n T 30 4 1 6 20 0\n[PIPES]\n Q T J 100 100 110\n",
+         "タンク「T」は 2 つ目の水源です: kanmo の起点は 1 つなので、つながる管路とともに取り込み"
+         "ません"},
+        {base + "[TANKS]\n T 30 4 1 6 20 0\n[PIPES]\n Q T J 100 100 110\n",
+         "管「Q」は 2 つ目の水源につながるので取り込みません"},
+        {base + "[TANKS]\n T 30 4 1 6 20 0\n[PUMPS]\n PU T J HEAD C\n",
+         "ポンプ「PU」は 2 つ目の水源につながるので取り込みません"},
+        {base + "[PIPES]\n S J J 10 100 110\n", "管「S」は両端が同じ節点「J」なので取り込みません"},
+        // J draws water, so the valve does not stand behind a junction of its
+        // own: it goes, and K with it.
+        {base + "[JUNCTIONS]\n K 5 0\n[VALVES]\n T J K 100 TCV 5\n",
+         "弁「T」（J - K）は種類が TCV で、kanmo が持てない弁です（kanmo の弁は減圧弁だけです）: "
+         "取り込まず、両端の間はつなぎません"},
+        {base + "[JUNCTIONS]\n K 5 0\n[VALVES]\n T J K 100 TCV 5\n",
+         "節点「K」は取り込む管で起点とつながらないので取り込みません"},
+        // A reducing valve whose setting puts the wanted head below 0 m.
+        {"[RESERVOIRS]\n R 300\n[JUNCTIONS]\n A 100 0\n A_in 100 0\n"
+         "[PIPES]\n P R A_in 1000 200 110\n[VALVES]\n V A_in A 200 PRV -200 0\n"
+         "[OPTIONS]\n UNITS LPS\n",
+         "弁「V」は求める動水頭が 0 m 以下の減圧弁です: 取り込まず、管「P」を節点「A」まで延ばし"
+         "ます"},
+        // Two reducing valves into A, each behind a junction of its own.
+        {"[RESERVOIRS]\n R 300\n[JUNCTIONS]\n A 100 0\n A_in 100 0\n A_in2 100 0\n"
+         "[PIPES]\n P R A_in 1000 200 110\n Q R A_in2 1000 200 110\n"
+         "[VALVES]\n V1 A_in A 200 PRV 20 0\n V2 A_in2 A 200 PRV 30 0\n[OPTIONS]\n UNITS LPS\n",
+         "弁「V2」の先の節点「A」にはもう加減圧点があります: 取り込まず、管「Q」を節点「A」まで"
+         "延ばします"},
+        {"[RESERVOIRS]\n 9 800\n[JUNCTIONS]\n 10 710 5\n 11 710 150\n"
+         "[PIPES]\n 10 10 11 10530 300 100\n[PUMPS]\n 9 9 10 HEAD 1\n[CURVES]\n 1 1500 25\n"
+         "[OPTIONS]\n UNITS LPS\n",
+         "ポンプ「9」は水源「9」の水を節点「10」へ揚げます: "
+         "節点「10」を起点とし、"
+         "その水位をポンプの設計揚程 25 m（流量 1500 L/s のとき）だけ上げます。"
+         "ポンプの揚程は流量で変わりますが、kanmo の起点の水位は変わりません"},
+        {"[RESERVOIRS]\n 9 800\n[JUNCTIONS]\n 10 710 5\n 11 710 150\n"
+         "[PIPES]\n 10 10 11 10530 300 100\n[PUMPS]\n 9 9 10 HEAD 1\n[CURVES]\n 1 1500 25\n"
+         "[OPTIONS]\n UNITS LPS\n",
+         "節点「10」は起点になるので、その需要 5 L/s は取り込みません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n \"\" 5 1\n[PIPES]\n P R \"\" 100 200 110\n",
+         "節点「」はデータファイルでは「N」になります: データファイルの節点名は空にできません"},
+        {base + "[COORDINATES]\n R 0 0\n J -2e15 7\n",
+         "節点「J」の座標（-2e+15 7）は大きすぎるので取り込みません: 座標は絶対値 1e15 m までです"},
+    };
+    for (const auto& c : cases) {
+        const imported_network n = import_text(c.text);
+        EXPECT_NE(std::find(n.warnings.begin(), n.warnings.end(), c.note), n.warnings.end())
+            << c.note << "\n"
+            << all_warnings(n);
+    }
+    // The node beyond the farthest place is placed by the layout.
+    const imported_network far = import_text(base + "[COORDINATES]\n R 0 0\n J -2e15 7\n");
+    ASSERT_EQ(far.net.nodes.size(), 2u);
+    EXPECT_TRUE(far.net.nodes[0].place.has_value());
+    EXPECT_FALSE(far.net.nodes[1].place.has_value());
 }
 
 // A part of the network that no pipe joins to the supply is left out with
@@ -221,8 +325,8 @@ TEST(InpImport, APartTheSupplyDoesNotReachIsLeftOutWithItsPipes) {
     ASSERT_EQ(n.net.pipes.size(), 1u);
     EXPECT_EQ(n.net.pipes[0].a + "-" + n.net.pipes[0].b, "R-J");
     EXPECT_TRUE(has_warning(n,
-                            "node X: no pipe kanmo holds joins it to the supply: left out with "
-                            "its pipes"))
+                            "節点「X」は取り込む管で起点とつながらないので、その管とともに取り込"
+                            "みません"))
         << all_warnings(n);
 }
 
@@ -235,9 +339,11 @@ TEST(InpImport, NamesTheDataFileCannotHoldAreRenamed) {
     for (const plain_node& nd : n.net.nodes) names.push_back(nd.name);
     // A quote or a control character after a character of three bytes.
     EXPECT_EQ(names, (std::vector<std::string>{"R 1", "A_", "A__2", "q_x", "配_水_"}));
-    EXPECT_TRUE(has_warning(n, "node A€ is named A_ in the data file: a character"))
+    EXPECT_TRUE(has_warning(
+        n, "節点「A€」はデータファイルでは「A_」になります: データファイルに書けない文字"))
         << all_warnings(n);
-    EXPECT_TRUE(has_warning(n, "node A_ is named A__2 in the data file: the name is taken"))
+    EXPECT_TRUE(
+        has_warning(n, "節点「A_」はデータファイルでは「A__2」になります: 同じ名前がもうあります"))
         << all_warnings(n);
     EXPECT_EQ(n.net.pipes[1].a, "A_");
     EXPECT_EQ(n.net.pipes[1].b, "A__2");

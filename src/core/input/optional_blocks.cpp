@@ -1,10 +1,12 @@
 #include "input/optional_blocks.h"
 
+#include <cmath>
 #include <set>
 
 #include "data/run_state.h"
 #include "input/design_pressure.h"
 #include "network/network_common.h"
+#include "output/fmt.h"
 
 namespace kanmo {
 
@@ -15,7 +17,8 @@ const std::vector<block_kind>& block_kinds() {
          {"x (m)", "y (m)"},
          false,
          section::block_coordinates,
-         {item::coord_x, item::coord_y}},
+         {item::coord_x, item::coord_y},
+         k_max_coordinate},
         {k_design_pressure_key,
          "設計水圧（ケースごとの最小有効水頭：m）",
          {"最小有効水頭 (m)"},
@@ -80,7 +83,14 @@ named_block read_block(run_state& st, const block_kind& kind, const std::set<std
             throw at_line(st,
                           kind.case_rows ? cause_id::block_case_twice : cause_id::block_node_twice,
                           {key, row.name});
-        for (item w : kind.value_items) row.values.push_back(st.in.read_f64(w));
+        for (item w : kind.value_items) {
+            const double v = st.in.read_f64(w);
+            if (kind.limit > 0 && std::fabs(v) > kind.limit)
+                throw die_error::at_field(st.in.name(), st.in.line(), st.in.field(),
+                                          cause_id::block_coordinate_too_large,
+                                          {key, row.name, item_name(w), num_text(v)});
+            row.values.push_back(v);
+        }
         b.rows.push_back(std::move(row));
     }
 }

@@ -51,9 +51,10 @@ struct block_kind {
     std::string_view key;
     std::string_view heading;
     std::vector<std::string_view> values;
-    bool case_rows = false;  // rows name load cases, not nodes
+    bool case_rows = false;         // rows name load cases, not nodes
     section sect = section::none;   // the block as causes name it
     std::vector<item> value_items;  // each number of a row, as causes name it
+    double limit = 0;               // the largest magnitude of a number; 0: any
 };
 
 // The known kinds, in the order they are written.
@@ -61,6 +62,10 @@ const std::vector<block_kind>& block_kinds();
 
 // The key of the node-coordinates block.
 inline constexpr std::string_view k_coordinates_key = "節点座標";
+// The farthest a node may lie from the origin along x or along y, m: beyond
+// any map grid, and the limit the picture takes from an EPANET file's
+// coordinates as well.
+inline constexpr double k_max_coordinate = 1e15;
 
 // Reads the blocks that follow the last section into st.blocks; the log and
 // the report are not touched.  Undecodable lines after the last section are

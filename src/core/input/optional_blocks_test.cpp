@@ -57,6 +57,13 @@ TEST(OptionalBlocks, CoordinatesAreReadWithoutChangingTheLogOrReport) {
     EXPECT_EQ(placed.blocks[0].rows, (std::vector<block_row>{{"1", {0, 0}}, {"B", {180.5, -20}}}));
 }
 
+TEST(OptionalBlocks, CoordinatesReachOutTo1e15EitherWay) {
+    const run_result r = run_text(k_network + "*節点座標\r\nA, 1e15, -1e15\r\nE\r\n");
+    ASSERT_EQ(r.out.status, run_status::completed) << r.out.cause;
+    ASSERT_EQ(r.blocks.size(), 1u);
+    EXPECT_EQ(r.blocks[0].rows, (std::vector<block_row>{{"A", {1e15, -1e15}}}));
+}
+
 // After the last section the format reads nothing: bytes that are not text
 // there still do not end the run.
 TEST(OptionalBlocks, UnreadableBytesAfterTheLastSectionArePassedOver) {
@@ -84,6 +91,14 @@ TEST(OptionalBlocks, AFaultyBlockEndsTheRunWithItsCause) {
         {"*節点座標\r\nA, 1, 2\r\n",
          "T.DAT:24: 1 項目目: 節点座標の節点名を読む前にデータファイルが終わりました。"},
         {"*節点座標\r\nE\r\n*節点座標\r\nE\r\n", "T.DAT:24: 節点座標のブロックが2つあります"},
+        // Beyond 1e15 m either way: far outside any map, and beyond what the
+        // picture can scale.
+        {"*節点座標\r\nA, 0, 0\r\nB, 1.5e15, 0\r\nE\r\n",
+         "T.DAT:24: 2 項目目: 節点座標: 節点「B」のx（m） 1.5E+15 は大きすぎます（座標は絶対値 "
+         "1e15 m まで）"},
+        {"*節点座標\r\nA, 0, -1e308\r\nE\r\n",
+         "T.DAT:23: 3 項目目: 節点座標: 節点「A」のy（m） -1E+308 は大きすぎます（座標は絶対値 "
+         "1e15 m まで）"},
     };
     for (const auto& c : cases) {
         const run_result r = run_text(k_network + c.block);
