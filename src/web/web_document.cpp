@@ -97,7 +97,6 @@ struct optimize_session {
     std::string name;
     std::string bytes;
     std::unique_ptr<design_model> model;
-    batch_evaluator eval;
     search_options opt;
     bool stopped = false;
     search_progress last;  // after the latest batch
@@ -115,12 +114,11 @@ std::string start_optimize(std::string_view json, const std::string& name, doubl
     o->name = name;
     o->bytes = written(json, 0);
     o->model = std::make_unique<design_model>(name, o->bytes, design_pressure{});
-    o->eval = serial_evaluator(*o->model);
     o->opt.seconds = seconds;
     o->opt.max_evaluations = evaluations;
     o->opt.stop = &o->stopped;
     optimize_session* at = o.get();
-    o->search = std::make_unique<diameter_search>(*o->model, o->eval, o->opt,
+    o->search = std::make_unique<diameter_search>(*o->model, serial_evaluator(*o->model), o->opt,
                                                   [at](const search_progress& p) { at->last = p; });
     optimizing = std::move(o);
     return "最適化: 設計しています";

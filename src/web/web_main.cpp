@@ -119,11 +119,12 @@ private:
     std::string text_;
 };
 
-// The text that stands for time mark k: as wide as a time of day, and
-// nothing a data file or the calculation writes.
+// The text that stands for time mark k: as wide as a time of day, of
+// characters that the picture keeps as they are, and nothing a data file
+// would hold.
 std::string time_mark(size_t k) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "\x01%06u\x01", static_cast<unsigned>(k % 1000000));
+    std::snprintf(buf, sizeof buf, "[[t%03u]]", static_cast<unsigned>(k % 1000));
     return buf;
 }
 

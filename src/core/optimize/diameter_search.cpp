@@ -75,9 +75,9 @@ public:
                  const std::function<void(const search_progress&)>& progress)
         : eval_(eval), opt_(opt), progress_(progress), start_(clock::now()) {}
 
-    // The end of the slice now searched (none: one batch), and the place
-    // the search stopped at when the slice ended.
-    std::optional<clock::time_point> slice_end;
+    // The end of the slice now searched, and the place the search stopped
+    // at when the slice ended.
+    clock::time_point slice_end = clock::time_point::min();
     coro::coroutine_handle<> stopped_at;
 
     bool spent() const {
@@ -123,8 +123,7 @@ public:
         std::vector<score> out;
         out.reserve(cs.size());
         for (const choice& c : cs) out.push_back(seen_.at(key_of(c)));
-        co_await search_pause{solved_now && (!slice_end || clock::now() >= *slice_end),
-                              &stopped_at};
+        co_await search_pause{solved_now && clock::now() >= slice_end, &stopped_at};
         co_return out;
     }
 
@@ -421,9 +420,15 @@ batch_evaluator serial_evaluator(design_model& model) {
 }
 
 struct diameter_search::impl {
-    impl(design_model& m, const batch_evaluator& e, const search_options& o,
+    impl(design_model& m, batch_evaluator e, const search_options& o,
          std::function<void(const search_progress&)> p)
-        : model(m), eval(e), progress(std::move(p)), s(e, o, progress), rnd(o.seed), body(run()) {}
+        : model(m),
+          eval(std::move(e)),
+          opt(o),
+          progress(std::move(p)),
+          s(eval, opt, progress),
+          rnd(o.seed),
+          body(run()) {}
 
     // The search up to the choice of its best design.
     search_task<void> run() {
@@ -452,8 +457,9 @@ struct diameter_search::impl {
     }
 
     design_model& model;
-    const batch_evaluator& eval;
-    std::function<void(const search_progress&)> progress;
+    const batch_evaluator eval;
+    const search_options opt;
+    const std::function<void(const search_progress&)> progress;
     search_state s;
     random_source rnd;
     search_result out;
@@ -472,7 +478,7 @@ diameter_search::~diameter_search() = default;
 bool diameter_search::step(double slice) {
     search_state& s = impl_->s;
     if (impl_->body.done()) return true;
-    s.slice_end.reset();
+    s.slice_end = clock::time_point::min();
     if (slice > 0)
         s.slice_end = clock::now() + std::chrono::duration_cast<clock::duration>(
                                          std::chrono::duration<double>(slice));

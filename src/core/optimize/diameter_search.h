@@ -66,7 +66,7 @@ bool better_design(const design_result& a, const design_result& b);
 // is over (it stops only between two batches of designs) and keeps its
 // place for the next.  The designs it solves and the one it finds are the
 // same however it is sliced.  A budget of nothing throws die_error at once.
-// `model`, `eval` and `opt` must outlive the search.
+// `model` (and the stop flag of `opt`) must outlive the search.
 class diameter_search {
 public:
     diameter_search(design_model& model, const batch_evaluator& eval, const search_options& opt,

@@ -241,7 +241,7 @@
   // A time mark stands for the time of day when the page had shown
   // everything before it (the answer to the question before it).
   const markTimes = new Map();
-  const MARK = /\x01(\d{6})\x01/g;
+  const MARK = /\[\[t(\d{3})\]\]/g;
   const withTimes = (text) => text.replace(MARK, (m, k) => markTimes.get(Number(k)) || m);
   function timeOfDay() {
     const d = new Date();
