@@ -61,11 +61,14 @@
 
   // The lines the run added since the log list was last drawn, and the
   // log's state after the newest: how many lines it holds (the newest 80)
-  // and its first visible line.  The list is drawn once per frame.
+  // and its first visible line.  The list is drawn once per frame, or
+  // before a message box shows; it scrolls when the browser next lays out
+  // the page.
   let logNew = [];
   let logHeld = 0;
   let logTop = 0;
   let logFrame = 0;
+  let scrollFrame = 0;
 
   function logLine(text, held, top) {
     logNew.push(text);
@@ -88,6 +91,12 @@
     const added = document.createDocumentFragment();
     for (const text of lines) added.appendChild(columnLine(text, "line"));
     linelst.appendChild(added);
+    if (logHeld > 23 && !scrollFrame) scrollFrame = requestAnimationFrame(scrollLog);
+  }
+
+  function scrollLog() {
+    if (scrollFrame) cancelAnimationFrame(scrollFrame);
+    scrollFrame = 0;
     // Like any list box, the view scrolls only as far as its last line allows.
     if (logHeld > 23) linelst.scrollTop = logTop * LOG_LINE_PX;
   }
@@ -671,6 +680,7 @@
     }
     // The run's own time, without the time its questions waited.
     document.body.dataset.runMs = (performance.now() - startedAt - waitedMs).toFixed(1);
+    scrollLog();
     if (status === 0) {
       loadPictures();
       showCompleted();
