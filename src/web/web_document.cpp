@@ -4,11 +4,11 @@
 // searched (最適化).  Each call takes
 // bytes (JSON text or a file), leaves its result (JSON text, file bytes, or
 // the cause of a failure) for kanmo_doc_result, and returns 0 on success,
-// 1 with the cause.
+// 1 with the cause (and 2 while a search goes on).
 #include <emscripten.h>
 
-#include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +25,6 @@
 #include "optimize/diameter_search.h"
 #include "optimize/optimised_file.h"
 #include "optimize/optimize_summary.h"
-
-// The search's progress line shown by the editor, which lets the page catch
-// up (the stack is unwound by Asyncify and rewound on its next turn) and
-// answers 1 once 中止 was pressed.
-// clang-format off
-EM_ASYNC_JS(int, page_optimize_step, (const char* line, int line_len), {
-    return await Module.optimizeStep(UTF8ToString(line, line_len));
-});
-// clang-format on
 
 namespace kanmo::web {
 
@@ -70,10 +61,10 @@ std::string written(std::string_view json, int utf8) {
     return write_document(e.doc, utf8 ? document_encoding::utf8 : document_encoding::cp932);
 }
 
-// How often the search lets the page catch up: often enough for the page to
-// answer its user, seldom enough that waiting for the browser's next turn
-// costs little of the search.
-constexpr std::chrono::milliseconds k_yield_every{100};
+// How long the search goes on before the page gets its turn again: often
+// enough for the page to answer its user, seldom enough that waiting for
+// the browser's next turn costs little of the search.
+constexpr double k_slice_seconds = 0.1;
 
 json_value summary_json(const design_model& m, const search_result& r, const std::string& doc_json,
                         bool stopped) {
@@ -99,34 +90,47 @@ json_value summary_json(const design_model& m, const search_result& r, const std
     return out;
 }
 
-// The cheapest standard diameters of the editor's document (its data file
-// as a run reads it), searched on this one thread within `seconds` or
-// `evaluations` designs; 中止 ends the search with the best design so far.
-// The result: the document with those diameters given, the summary's lines
-// and the pipes whose diameter changed.
-std::string optimised(std::string_view json, const std::string& name, double seconds,
-                      long long evaluations) {
-    const std::string bytes = written(json, 0);
-    design_model model(name, bytes, design_pressure{});
-    using clock = std::chrono::steady_clock;
-    bool stopped = false;
-    clock::time_point last = clock::now() - k_yield_every;
-    const auto progress = [&](const search_progress& p) {
-        const clock::time_point now = clock::now();
-        if (now - last < k_yield_every) return;
-        const std::string line = progress_line(model, p);
-        if (page_optimize_step(line.data(), static_cast<int>(line.size())) != 0) stopped = true;
-        last = clock::now();
-    };
-
+// A search of the cheapest standard diameters of the editor's document
+// (its data file as a run reads it), on this one thread, in slices between
+// which the page has its turn.
+struct optimize_session {
+    std::string name;
+    std::string bytes;
+    std::unique_ptr<design_model> model;
     search_options opt;
-    opt.seconds = seconds;
-    opt.max_evaluations = evaluations;
-    opt.stop = &stopped;
-    const search_result r = search_diameters(model, serial_evaluator(model), opt, progress);
-    const std::string file = optimised_data_file(model, name, bytes, r.best);
-    const std::string doc = document_to_json(read_document(name, file));
-    return write_json(summary_json(model, r, doc, stopped));
+    bool stopped = false;
+    search_progress last;  // after the latest batch
+    std::unique_ptr<diameter_search> search;
+};
+
+std::unique_ptr<optimize_session> optimizing;
+
+// Starts the search within `seconds` or `evaluations` designs; the first
+// slice is searched by the first kanmo_doc_optimize_step.
+std::string start_optimize(std::string_view json, const std::string& name, double seconds,
+                           long long evaluations) {
+    optimizing.reset();
+    auto o = std::make_unique<optimize_session>();
+    o->name = name;
+    o->bytes = written(json, 0);
+    o->model = std::make_unique<design_model>(name, o->bytes, design_pressure{});
+    o->opt.seconds = seconds;
+    o->opt.max_evaluations = evaluations;
+    o->opt.stop = &o->stopped;
+    optimize_session* at = o.get();
+    o->search = std::make_unique<diameter_search>(*o->model, serial_evaluator(*o->model), o->opt,
+                                                  [at](const search_progress& p) { at->last = p; });
+    optimizing = std::move(o);
+    return "最適化: 設計しています";
+}
+
+// The search's result: the document with the diameters found given, the
+// summary's lines and the pipes whose diameter changed.
+std::string optimised(optimize_session& o) {
+    const search_result r = o.search->result();
+    const std::string file = optimised_data_file(*o.model, o.name, o.bytes, r.best);
+    const std::string doc = document_to_json(read_document(o.name, file));
+    return write_json(summary_json(*o.model, r, doc, o.stopped));
 }
 
 }  // namespace
@@ -169,14 +173,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_doc_import_inp(const char* bytes, int 
     });
 }
 
-// 最適化: the document's cheapest diameters (JSON: the document with them
-// given, the summary's lines, the changed pipes, the costs).  The search
-// takes at most `seconds` (0: no limit but `evaluations`) and `evaluations`
-// designs (0: no limit but the time); while it runs the page's
-// Module.optimizeStep(line) shows its progress and answers whether 中止
-// was pressed.  `name` names the file in causes.
+// 最適化: starts the search of the document's cheapest diameters, within
+// `seconds` (0: no limit but `evaluations`) and `evaluations` designs (0: no
+// limit but the time).  Returns 2 with the progress line, or 1 with the
+// cause (a document the search cannot take).  `name` names the file in
+// causes.
 extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_doc_optimize(const char* json, int len, double seconds,
                                                        int evaluations, const char* name) {
     using namespace kanmo::web;
-    return answer([&] { return optimised(view(json, len), name, seconds, evaluations); });
+    const int r =
+        answer([&] { return start_optimize(view(json, len), name, seconds, evaluations); });
+    if (r != 0) optimizing.reset();
+    return r == 0 ? 2 : r;
+}
+
+// The search's next slice, ended early with the best design so far when
+// `stop` is not 0 (中止).  Returns 2 with the progress line while the search
+// goes on; at its end 0 with the result (JSON: the document with the
+// diameters given, the summary's lines, the changed pipes, the costs) or 1
+// with the cause.
+extern "C" EMSCRIPTEN_KEEPALIVE int kanmo_doc_optimize_step(int stop) {
+    using namespace kanmo::web;
+    if (!optimizing) {
+        doc_result() = "内部エラー: 最適化が始まっていません";
+        return 1;
+    }
+    optimize_session& o = *optimizing;
+    if (stop) o.stopped = true;
+    bool ended = false;
+    const int r = answer([&] {
+        ended = o.search->step(k_slice_seconds);
+        return ended ? optimised(o) : kanmo::progress_line(*o.model, o.last);
+    });
+    if (r == 0 && !ended) return 2;
+    optimizing.reset();
+    return r;
 }

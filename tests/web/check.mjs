@@ -95,14 +95,18 @@ function printerCopy(file, dir) {
 // ---- the batch runner ----------------------------------------------------------
 
 let cliRuns = 0;
-function cliRun(file, extra = []) {
+// With `answers` ("y" or "n" for each continue question in turn), the
+// questions are answered on standard input instead of --yes.
+function cliRun(file, extra = [], answers = null) {
   const work = path.join(tmp, `cli-${cliRuns++}`);
   fs.mkdirSync(work);
   const name = path.basename(file);
   fs.copyFileSync(file, path.join(work, name));
-  const r = spawnSync(path.resolve(args.cli), ["--yes", "--fixed-time", CLOCK, ...extra, name], {
+  const yes = answers ? [] : ["--yes"];
+  const r = spawnSync(path.resolve(args.cli), [...yes, "--fixed-time", CLOCK, ...extra, name], {
     cwd: work,
     maxBuffer: 64 << 20,
+    input: answers ? answers.map((a) => a + "\n").join("") : undefined,
   });
   const report = path.join(work, "出力結果.txt");
   const stderr = r.stderr.toString();
@@ -183,8 +187,11 @@ async function chooseFile(page, file) {
 
 // Starts the run from the menu and answers each question: `answers` holds
 // the button for each continue question in turn (はい once they run out).
-async function runInPage(page, answers = []) {
+// With `wait`, the first question is answered that many ms after it shows;
+// `answeredAt` is then the page's time of day (seconds) of that answer.
+async function runInPage(page, answers = [], { wait = 0 } = {}) {
   const prompts = [];
+  let answeredAt = null;
   let seen = await page.evaluate(() => {
     const b = document.getElementById("message_box");
     return b ? Number(b.dataset.seq) : 0;
@@ -210,6 +217,13 @@ async function runInPage(page, answers = []) {
     if (which === CONTINUE) {
       expectEqual(buttons, ["はい", "いいえ"], "the continue question's buttons");
       const no = answers.length > 0 && answers.shift() === "いいえ";
+      if (wait && answeredAt === null) {
+        await new Promise((r) => setTimeout(r, wait));
+        answeredAt = await page.evaluate(() => {
+          const d = new Date();
+          return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();
+        });
+      }
       await page.click(no ? "#Button2" : "#Button1");
     } else {
       expectEqual(buttons, ["ＯＫ"], `the buttons of "${which}"`);
@@ -230,7 +244,7 @@ async function runInPage(page, answers = []) {
       printCalls: window.printCalls,
     };
   });
-  return { ...state, prompts };
+  return { ...state, prompts, answeredAt };
 }
 
 let downloads = 0;
@@ -381,6 +395,49 @@ for (const file of files) {
   expectEqual(got.prompts, [CONTINUE], "いいえ at the first question: no further box");
   expect(!got.download && !got.printed, "いいえ at the first question: no report");
   console.log("ok いいえ at the first question");
+}
+
+// いいえ at a later question: the page's run goes on past the questions at
+// once and must end where the user said いいえ, with the log kanmo-cli shows
+// when answered the same way.
+{
+  const want = cliRun(files[0], [], ["y", "y", "n"]);
+  expectEqual(want.status, 2, "kanmo-cli ends at いいえ to the third question");
+  await chooseFile(page, files[0]);
+  const got = await runInPage(page, ["はい", "はい", "いいえ"]);
+  expectEqual(got.status, 2, "いいえ at the third question ends the run");
+  expectEqual(got.prompts, [CONTINUE, CONTINUE, CONTINUE], "いいえ at the third question: no further box");
+  expectEqual(got.log, want.log.slice(-80), "いいえ at the third question: kanmo-cli's log");
+  expect(!got.download && !got.printed, "いいえ at the third question: no report");
+  console.log(`ok いいえ at the third question: ${got.log.length} log lines`);
+}
+
+// The times of day in the log and the picture, without a fixed time: the
+// run reads the ones after a question before the question is answered, and
+// the page puts the time of the answer in their place.  The first question
+// is answered 1.5 s after it shows: the start time of the calculation is the
+// time of that answer, not of the question.
+{
+  const clock = await openPage(pathToFileURL(path.resolve(args.page)).href);
+  await chooseFile(clock, files[0]);
+  const got = await runInPage(clock, [], { wait: 1500 });
+  expectEqual(got.status, 0, "without a fixed time: the run completes");
+  const timed = got.log.filter((l) => /時間\s*[=＝]/.test(l));
+  expect(timed.length >= 2 && timed.every((l) => /[=＝]\s+\d\d:\d\d:\d\d$/.test(l)),
+    `without a fixed time: the log's times are times of day (${timed.map((l) => l.trim()).join(" / ")})`);
+  const seconds = (l) => {
+    const [h, m, s] = /(\d\d):(\d\d):(\d\d)$/.exec(l).slice(1).map(Number);
+    return h * 3600 + m * 60 + s;
+  };
+  const start = timed.find((l) => /計算開始時間/.test(l));
+  // Within the same minute of the day, or just after midnight.
+  const late = start ? (seconds(start) - got.answeredAt + 86400) % 86400 : -1;
+  expect(late >= 0 && late < 60, `without a fixed time: 計算開始時間 is when the first question was answered (${start}, answered at ${got.answeredAt} s)`);
+  const svg = await clock.$eval("#kanmo-picture-view svg", (s) => s.outerHTML).catch(() => "");
+  expect(/\d\d:\d\d:\d\d/.test(svg), "without a fixed time: the picture has the time of day");
+  expect(!got.log.some((l) => l.includes("[[t")) && !svg.includes("[[t"), "without a fixed time: no mark is left in the log or the picture");
+  await clock.close();
+  console.log("ok the times of day: " + timed.map((l) => l.trim()).join(" / "));
 }
 
 // A data error: the error message, the cause shown, no report.

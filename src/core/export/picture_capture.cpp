@@ -10,6 +10,7 @@
 #include "data/run_state.h"
 #include "export/network_picture.h"
 #include "output/fmt.h"
+#include "reports/report_common.h"
 #include "reports/reports.h"
 
 namespace kanmo {
@@ -81,7 +82,11 @@ void picture_capture::case_reported(const run_state& st) {
         }
     }
 
-    // Every section of the node table; the walked ones with their data.
+    // Every section of the node table; the walked ones with their data, from
+    // the first loop position that carries them (one walk of the loops).
+    long long last_sect = 0;
+    for (const epanet_pipe& e : m.net.pipes) last_sect = std::max<long long>(last_sect, e.sect);
+    const std::vector<loop_pos> first = first_positions(st, last_sect);
     std::map<int, picture_pipe> pipes;
     for (const epanet_pipe& e : m.net.pipes) {
         picture_pipe& p = pipes[e.sect];
@@ -91,8 +96,12 @@ void picture_capture::case_reported(const run_state& st) {
         p.walked = true;
         p.diam = e.diam;
         p.flow = e.flow;
-        if (const auto at = pipe_data_position(st, e.sect))
+        if (e.sect >= 1) {
+            const loop_pos at = first[static_cast<size_t>(e.sect)];
+            if (at.loop != 0) p.row = pipe_data_row(st, at.loop, at.pipe);
+        } else if (const auto at = pipe_data_position(st, e.sect)) {
             p.row = pipe_data_row(st, at->first, at->second);
+        }
     }
     for (const auto& [sec, ends] : m.net.unwalked) {
         picture_pipe& p = pipes[sec];

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "data/die_error.h"
+#include "optimize/search_task.h"
 #include "output/fmt.h"
 
 namespace kanmo {
@@ -32,6 +34,13 @@ private:
 
 using choice = std::vector<int>;
 
+// A list of designs.  (Made here rather than with braces at the call: a
+// list in braces inside a coroutine trips some compilers.)
+template <class... C>
+std::vector<choice> designs(const C&... c) {
+    return {c...};
+}
+
 // What the search keeps of a solve.
 struct score {
     bool solved = false;
@@ -56,12 +65,20 @@ std::string key_of(const choice& c) {
     return std::string(reinterpret_cast<const char*>(c.data()), c.size() * sizeof(int));
 }
 
-// The solves, each design once; the budget.
+using clock = std::chrono::steady_clock;
+
+// The solves, each design once; the budget; where the search stops for the
+// end of a slice.
 class search_state {
 public:
     search_state(const batch_evaluator& eval, const search_options& opt,
                  const std::function<void(const search_progress&)>& progress)
         : eval_(eval), opt_(opt), progress_(progress), start_(clock::now()) {}
+
+    // The end of the slice now searched, and the place the search stopped
+    // at when the slice ended.
+    clock::time_point slice_end = clock::time_point::min();
+    coro::coroutine_handle<> stopped_at;
 
     bool spent() const {
         if (opt_.stop != nullptr && *opt_.stop) return true;
@@ -71,13 +88,15 @@ public:
     double elapsed() const { return std::chrono::duration<double>(clock::now() - start_).count(); }
     long long evaluations() const { return evaluations_; }
 
-    // Scores of the choices; those not solved before are solved in one batch.
-    std::vector<score> solve(const std::vector<choice>& cs) {
+    // Scores of the choices; those not solved before are solved in one
+    // batch, after which the search stops if its slice is over.
+    search_task<std::vector<score>> solve(std::vector<choice> cs) {
         // Emptied before the batch is looked up, so that every design of
         // the batch is either remembered or solved now.
         if (seen_.size() > opt_.remembered) seen_.clear();
         std::vector<choice> fresh;
         std::unordered_map<std::string, size_t> in_batch;
+        bool solved_now = false;
         for (const choice& c : cs) {
             const std::string k = key_of(c);
             if (seen_.count(k) || in_batch.count(k)) continue;
@@ -99,11 +118,13 @@ public:
                 p.best = &best_result_;
                 progress_(p);
             }
+            solved_now = true;
         }
         std::vector<score> out;
         out.reserve(cs.size());
         for (const choice& c : cs) out.push_back(seen_.at(key_of(c)));
-        return out;
+        co_await search_pause{solved_now && clock::now() >= slice_end, &stopped_at};
+        co_return out;
     }
 
     const choice& best() const { return best_; }
@@ -111,8 +132,6 @@ public:
     score best_score() const { return score_of(best_result_); }
 
 private:
-    using clock = std::chrono::steady_clock;
-
     void consider(const choice& c, const design_result& r) {
         if (best_.empty() || better(score_of(r), score_of(best_result_))) {
             best_ = c;
@@ -130,11 +149,26 @@ private:
     design_result best_result_;
 };
 
+// Of the designs `cs`, the cheapest that keeps the pressures and costs less
+// than `here`, if any.
+search_task<std::optional<size_t>> cheapest_keeping(search_state& s, const std::vector<choice>& cs,
+                                                    score here) {
+    const std::vector<score> sc = co_await s.solve(cs);
+    std::optional<size_t> got;
+    score best = here;
+    for (size_t i = 0; i < cs.size(); ++i)
+        if (sc[i].solved && sc[i].shortfall == 0 && sc[i].cost < best.cost) {
+            best = sc[i];
+            got = i;
+        }
+    co_return got;
+}
+
 // Local search from a design that keeps the pressures: the cheapest of the
 // designs one pipe a size smaller that still keep them; else the cheapest of
 // one pipe smaller and another larger, tried in order of the money they
 // save.  Until no move saves money or the budget is spent.
-choice local_search(const design_model& m, search_state& s, choice x) {
+search_task<choice> local_search(const design_model& m, search_state& s, choice x) {
     const size_t n = x.size();
     auto cost_of = [&](const choice& c) {
         double t = 0;
@@ -142,9 +176,9 @@ choice local_search(const design_model& m, search_state& s, choice x) {
         return t;
     };
     for (;;) {
-        if (s.spent()) return x;
-        const score here = s.solve({x})[0];
-        if (!here.solved || here.shortfall > 0) return x;
+        if (s.spent()) co_return x;
+        const score here = (co_await s.solve(designs(x)))[0];
+        if (!here.solved || here.shortfall > 0) co_return x;
         std::vector<choice> singles;
         for (size_t p = 0; p < n; ++p)
             if (x[p] > 0) {
@@ -152,19 +186,8 @@ choice local_search(const design_model& m, search_state& s, choice x) {
                 --y[p];
                 singles.push_back(std::move(y));
             }
-        auto pick = [&](const std::vector<choice>& cs) -> const choice* {
-            const std::vector<score> sc = s.solve(cs);
-            const choice* got = nullptr;
-            score best = here;
-            for (size_t i = 0; i < cs.size(); ++i)
-                if (sc[i].solved && sc[i].shortfall == 0 && sc[i].cost < best.cost) {
-                    best = sc[i];
-                    got = &cs[i];
-                }
-            return got;
-        };
-        if (const choice* y = pick(singles)) {
-            x = *y;
+        if (const std::optional<size_t> y = co_await cheapest_keeping(s, singles, here)) {
+            x = singles[*y];
             continue;
         }
         struct move {
@@ -186,25 +209,25 @@ choice local_search(const design_model& m, search_state& s, choice x) {
         }
         std::stable_sort(pairs.begin(), pairs.end(),
                          [](const move& a, const move& b) { return a.saving > b.saving; });
-        const choice* found = nullptr;
+        std::optional<size_t> found;
         std::vector<choice> batch;
         for (size_t i = 0; i < pairs.size() && !found; i += 64) {
-            if (s.spent()) return x;
+            if (s.spent()) co_return x;
             batch.clear();
             for (size_t k = i; k < std::min(pairs.size(), i + 64); ++k) batch.push_back(pairs[k].c);
-            found = pick(batch);
+            found = co_await cheapest_keeping(s, batch, here);
         }
-        if (!found) return x;
-        x = *found;
+        if (!found) co_return x;
+        x = batch[*found];
     }
 }
 
 // A design that misses the pressures made to keep them: one pipe a size
 // larger at a time, the one that leaves the least shortfall for its price.
-choice restore(const design_model& m, search_state& s, choice x) {
+search_task<choice> restore(const design_model& m, search_state& s, choice x) {
     for (int step = 0; step < 12 && !s.spent(); ++step) {
-        const score here = s.solve({x})[0];
-        if (here.solved && here.shortfall == 0) return x;
+        const score here = (co_await s.solve(designs(x)))[0];
+        if (here.solved && here.shortfall == 0) co_return x;
         std::vector<choice> ups;
         std::vector<double> price;
         for (size_t p = 0; p < x.size(); ++p)
@@ -214,8 +237,8 @@ choice restore(const design_model& m, search_state& s, choice x) {
                 price.push_back(m.pipe_cost(p, y[p]) - m.pipe_cost(p, x[p]));
                 ups.push_back(std::move(y));
             }
-        if (ups.empty()) return x;
-        const std::vector<score> sc = s.solve(ups);
+        if (ups.empty()) co_return x;
+        const std::vector<score> sc = co_await s.solve(ups);
         size_t pick = ups.size();
         double best = 0;
         for (size_t i = 0; i < ups.size(); ++i) {
@@ -228,10 +251,10 @@ choice restore(const design_model& m, search_state& s, choice x) {
                 pick = i;
             }
         }
-        if (pick == ups.size()) return x;
+        if (pick == ups.size()) co_return x;
         x = ups[pick];
     }
-    return x;
+    co_return x;
 }
 
 // Iterated local search from the best design: a few pipes moved a size up or
@@ -240,8 +263,9 @@ choice restore(const design_model& m, search_state& s, choice x) {
 // nothing cheaper.
 constexpr int k_ils_idle = 100;
 
-void iterated_local_search(const design_model& m, search_state& s, random_source& rnd) {
-    choice x = local_search(m, s, s.best());
+search_task<void> iterated_local_search(const design_model& m, search_state& s,
+                                        random_source& rnd) {
+    choice x = co_await local_search(m, s, s.best());
     for (int idle = 0; idle < k_ils_idle && !s.spent(); ++idle) {
         choice y = x;
         const int moves = 2 + rnd.below(3);
@@ -250,8 +274,9 @@ void iterated_local_search(const design_model& m, search_state& s, random_source
             const int top = static_cast<int>(m.pipes()[p].rows.size()) - 1;
             y[p] = std::clamp(y[p] + (rnd.unit() < 0.5 ? -1 : 1), 0, top);
         }
-        y = local_search(m, s, restore(m, s, y));
-        const score sy = s.solve({y})[0], sx = s.solve({x})[0];
+        y = co_await local_search(m, s, co_await restore(m, s, y));
+        const score sy = (co_await s.solve(designs(y)))[0];
+        const score sx = (co_await s.solve(designs(x)))[0];
         if (!sy.solved || sy.shortfall > 0 || better(sx, sy)) continue;
         if (better(sy, sx)) idle = -1;
         x = y;
@@ -271,7 +296,7 @@ public:
 
     // Population: the given designs, the rest random around `centre` (when
     // given) or anywhere.
-    void seed(const std::vector<choice>& given, const choice* centre) {
+    search_task<void> seed(std::vector<choice> given, const choice* centre) {
         pop_.clear();
         for (const choice& c : given) pop_.push_back(to_real(c));
         while (static_cast<int>(pop_.size()) < np_) {
@@ -286,23 +311,23 @@ public:
         }
         std::vector<choice> cs;
         for (const auto& x : pop_) cs.push_back(round(x));
-        sc_ = s_.solve(cs);
+        sc_ = co_await s_.solve(std::move(cs));
     }
 
     // Generations until the best stops improving; false when the budget ran out.
-    bool run() {
+    search_task<bool> run() {
         int still = 0;
         score best = s_.best_score();
         while (!s_.spent()) {
-            generation();
+            co_await generation();
             if (better(s_.best_score(), best)) {
                 best = s_.best_score();
                 still = 0;
             } else if (++still >= k_stall_generations || collapsed()) {
-                return true;
+                co_return true;
             }
         }
-        return false;
+        co_return false;
     }
 
 private:
@@ -325,7 +350,7 @@ private:
         return true;
     }
 
-    void generation() {
+    search_task<void> generation() {
         const int np = static_cast<int>(pop_.size());
         int best_i = 0;
         for (int i = 1; i < np; ++i)
@@ -357,7 +382,7 @@ private:
         }
         std::vector<choice> cs;
         for (const auto& t : trials) cs.push_back(round(t));
-        const std::vector<score> ts = s_.solve(cs);
+        const std::vector<score> ts = co_await s_.solve(std::move(cs));
         for (int i = 0; i < np; ++i)
             if (!better(sc_[static_cast<size_t>(i)], ts[static_cast<size_t>(i)])) {
                 pop_[static_cast<size_t>(i)] = std::move(trials[static_cast<size_t>(i)]);
@@ -394,38 +419,81 @@ batch_evaluator serial_evaluator(design_model& model) {
     };
 }
 
-search_result search_diameters(design_model& model, const batch_evaluator& eval,
-                               const search_options& opt,
-                               const std::function<void(const search_progress&)>& progress) {
-    if (!(opt.seconds > 0) && opt.max_evaluations <= 0) throw die_error(cause_id::design_zero_time);
-    search_state s(eval, opt, progress);
-    random_source rnd(opt.seed);
+struct diameter_search::impl {
+    impl(design_model& m, batch_evaluator e, const search_options& o,
+         std::function<void(const search_progress&)> p)
+        : model(m),
+          eval(std::move(e)),
+          opt(o),
+          progress(std::move(p)),
+          s(eval, opt, progress),
+          rnd(o.seed),
+          body(run()) {}
 
-    search_result out;
-    out.rule = model.rule_choice();
-    const choice largest = model.largest_choice();
-    s.solve({out.rule, largest});
+    // The search up to the choice of its best design.
+    search_task<void> run() {
+        out.rule = model.rule_choice();
+        const choice largest = model.largest_choice();
+        co_await s.solve(designs(out.rule, largest));
 
-    evolution ev(model, s, rnd);
-    ev.seed({out.rule, largest}, nullptr);
-    // A network with few designed pipes has few designs, and the search may
-    // have solved every one it can reach long before the budget is spent:
-    // it ends when rounds in a row bring no design it has not solved.
-    for (int idle = 0; !s.spent() && idle < k_idle_rounds;) {
-        const long long before = s.evaluations();
-        ev.run();
-        iterated_local_search(model, s, rnd);
-        // A fresh population that keeps the best design.
-        const choice best = s.best();
-        ev.seed({best}, nullptr);
-        idle = s.evaluations() == before ? idle + 1 : 0;
+        evolution ev(model, s, rnd);
+        co_await ev.seed(designs(out.rule, largest), nullptr);
+        // A network with few designed pipes has few designs, and the search may
+        // have solved every one it can reach long before the budget is spent:
+        // it ends when rounds in a row bring no design it has not solved.
+        for (int idle = 0; !s.spent() && idle < k_idle_rounds;) {
+            const long long before = s.evaluations();
+            co_await ev.run();
+            co_await iterated_local_search(model, s, rnd);
+            // A fresh population that keeps the best design.
+            const choice best = s.best();
+            co_await ev.seed(designs(best), nullptr);
+            idle = s.evaluations() == before ? idle + 1 : 0;
+        }
+
+        out.best = s.best();
+        out.evaluations = s.evaluations();
+        out.seconds = s.elapsed();
     }
 
-    out.best = s.best();
-    out.evaluations = s.evaluations();
-    out.seconds = s.elapsed();
+    design_model& model;
+    const batch_evaluator eval;
+    const search_options opt;
+    const std::function<void(const search_progress&)> progress;
+    search_state s;
+    random_source rnd;
+    search_result out;
+    search_task<void> body;
+};
+
+diameter_search::diameter_search(design_model& model, const batch_evaluator& eval,
+                                 const search_options& opt,
+                                 std::function<void(const search_progress&)> progress) {
+    if (!(opt.seconds > 0) && opt.max_evaluations <= 0) throw die_error(cause_id::design_zero_time);
+    impl_ = std::make_unique<impl>(model, eval, opt, std::move(progress));
+}
+
+diameter_search::~diameter_search() = default;
+
+bool diameter_search::step(double slice) {
+    search_state& s = impl_->s;
+    if (impl_->body.done()) return true;
+    s.slice_end = clock::time_point::min();
+    if (slice > 0)
+        s.slice_end = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                         std::chrono::duration<double>(slice));
+    coro::coroutine_handle<> at = s.stopped_at ? s.stopped_at : impl_->body.get();
+    s.stopped_at = nullptr;
+    at.resume();
+    return impl_->body.done();
+}
+
+search_result diameter_search::result() {
+    impl_->body.result();
+    search_result out = impl_->out;
+    design_model& model = impl_->model;
     std::vector<design_result> rs(2);
-    eval({out.rule, out.best}, rs);
+    impl_->eval({out.rule, out.best}, rs);
     out.rule_result = rs[0];
     out.best_result = rs[1];
     if (!out.best_result.feasible()) {
@@ -443,6 +511,16 @@ search_result search_diameters(design_model& model, const batch_evaluator& eval,
         throw die_error(cause_id::design_pressure_unmet, {where});
     }
     return out;
+}
+
+search_result search_diameters(design_model& model, const batch_evaluator& eval,
+                               const search_options& opt,
+                               const std::function<void(const search_progress&)>& progress) {
+    diameter_search search(model, eval, opt, progress);
+    // Slices long enough that stopping between them costs nothing.
+    while (!search.step(1.0)) {
+    }
+    return search.result();
 }
 
 }  // namespace kanmo

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "optimize/design_model.h"
@@ -61,11 +62,35 @@ struct search_result {
 // that does not; then the lower cost, or the smaller shortfall.
 bool better_design(const design_result& a, const design_result& b);
 
+// One search, run in slices: each step searches on until its slice of time
+// is over (it stops only between two batches of designs) and keeps its
+// place for the next.  The designs it solves and the one it finds are the
+// same however it is sliced.  A budget of nothing throws die_error at once.
+// `model` (and the stop flag of `opt`) must outlive the search.
+class diameter_search {
+public:
+    diameter_search(design_model& model, const batch_evaluator& eval, const search_options& opt,
+                    std::function<void(const search_progress&)> progress);
+    ~diameter_search();
+    diameter_search(const diameter_search&) = delete;
+    diameter_search& operator=(const diameter_search&) = delete;
+
+    // Searches on for about `slice` seconds (0: one batch); true once the
+    // search has ended.
+    bool step(double slice);
+    // The result of an ended search.  A search that found no design keeping
+    // the pressures throws die_error (the cause names the node, the case
+    // and the best head reached).
+    search_result result();
+
+private:
+    struct impl;
+    std::unique_ptr<impl> impl_;
+};
+
 // Searches until the budget is spent, or until the designs it can reach
-// are all solved (a network with few designed pipes).  A budget of nothing throws die_error;
-// so does a search that found no design keeping the pressures (the cause
-// names the node, the case and the best head reached).  `progress` is
-// called after every batch.
+// are all solved (a network with few designed pipes): a diameter_search
+// stepped to its end.  `progress` is called after every batch.
 search_result search_diameters(design_model& model, const batch_evaluator& eval,
                                const search_options& opt,
                                const std::function<void(const search_progress&)>& progress);

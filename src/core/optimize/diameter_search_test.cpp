@@ -65,6 +65,68 @@ TEST(DiameterSearch, EndsWhenEveryDesignItCanReachIsSolved) {
     EXPECT_LE(r.best_result.cost, r.rule_result.cost);
 }
 
+// The web page runs the search in slices, giving its window back between
+// them: stopped after every batch and resumed, the search must solve the
+// same designs in the same order and find the same design as one run
+// through, also across an emptied memory and on the example's two cases.
+TEST(DiameterSearch, FindsTheSameDesignsWhenSteppedOneBatchAtATime) {
+    struct run {
+        const char* what;
+        std::string file;
+        design_pressure pressure;
+        long long evaluations;
+        size_t remembered;
+    };
+    const std::vector<run> runs = {
+        {"two loops", k_two_loop, {{{1, 30.0f}}, {}}, 1500, 2000000},
+        {"memory emptied", k_two_loop, {{{1, 30.0f}}, {}}, 1500, 50},
+        {"the example", KANMO_EXAMPLES "/KGA.DAT", {}, 600, 2000000},
+    };
+    for (const run& c : runs) {
+        design_model m("t.dat", test::read_file(c.file), c.pressure);
+        search_options o;
+        o.seconds = 0;
+        o.max_evaluations = c.evaluations;
+        o.remembered = c.remembered;
+        // Each batch as the progress sees it: designs solved so far, best cost.
+        using trace = std::vector<std::pair<long long, float>>;
+        const auto recorder = [](trace& t) {
+            return [&t](const search_progress& p) { t.emplace_back(p.evaluations, p.best->cost); };
+        };
+        trace whole, stepped;
+        const search_result a = search_diameters(m, serial_evaluator(m), o, recorder(whole));
+
+        diameter_search s(m, serial_evaluator(m), o, recorder(stepped));
+        int steps = 1;
+        while (!s.step(0)) ++steps;
+        const search_result b = s.result();
+        EXPECT_EQ(stepped, whole) << c.what;
+        EXPECT_EQ(b.best, a.best) << c.what;
+        EXPECT_EQ(b.evaluations, a.evaluations) << c.what;
+        EXPECT_EQ(b.best_result.cost, a.best_result.cost) << c.what;
+        // One step per batch of new designs, and one more that ends.
+        EXPECT_EQ(steps, static_cast<int>(whole.size()) + 1) << c.what;
+        EXPECT_TRUE(s.step(0)) << c.what << ": an ended search stays ended";
+    }
+}
+
+// A search given up half-way (the page closed, a new search started) leaves
+// nothing behind; its result is only asked for at its end.
+TEST(DiameterSearch, CanBeGivenUpBetweenTwoSlices) {
+    design_model m("two-loop.dat", test::read_file(k_two_loop), {{{1, 30.0f}}, {}});
+    search_options o;
+    o.seconds = 0;
+    o.max_evaluations = 1500;
+    long long seen = 0;
+    {
+        diameter_search s(m, serial_evaluator(m), o,
+                          [&](const search_progress& p) { seen = p.evaluations; });
+        for (int i = 0; i < 20; ++i) ASSERT_FALSE(s.step(0));
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, 1500);
+}
+
 // 中止: the front end's flag, set from the progress callback, ends the
 // search with the best design found so far.
 TEST(DiameterSearch, StopsWhenTheFrontEndSaysSo) {

@@ -59,13 +59,46 @@
 
   const LOG_LINE_PX = 20;
 
+  // The lines the run added since the log list was last drawn, and the
+  // log's state after the newest: how many lines it holds (the newest 80)
+  // and its first visible line.  The list is drawn once per frame, or
+  // before a message box shows; it scrolls when the browser next lays out
+  // the page.
+  let logNew = [];
+  let logHeld = 0;
+  let logTop = 0;
+  let logFrame = 0;
+  let scrollFrame = 0;
+
   function logLine(text, held, top) {
-    // The log has already dropped its oldest line when it was full.
-    while (linelst.childElementCount > held - 1 && linelst.firstElementChild)
-      linelst.firstElementChild.remove();
-    linelst.appendChild(columnLine(text, "line"));
+    logNew.push(text);
+    // More new lines than the log holds: the older ones are gone already.
+    if (logNew.length > held) logNew.splice(0, logNew.length - held);
+    logHeld = held;
+    logTop = top;
+    if (!logFrame) logFrame = requestAnimationFrame(drawLog);
+  }
+
+  function drawLog() {
+    if (logFrame) cancelAnimationFrame(logFrame);
+    logFrame = 0;
+    if (!logNew.length) return;
+    const lines = logNew;
+    logNew = [];
+    // The log has already dropped its oldest lines when it was full.
+    const keep = Math.max(0, logHeld - lines.length);
+    while (linelst.childElementCount > keep && linelst.firstElementChild) linelst.firstElementChild.remove();
+    const added = document.createDocumentFragment();
+    for (const text of lines) added.appendChild(columnLine(text, "line"));
+    linelst.appendChild(added);
+    if (logHeld > 23 && !scrollFrame) scrollFrame = requestAnimationFrame(scrollLog);
+  }
+
+  function scrollLog() {
+    if (scrollFrame) cancelAnimationFrame(scrollFrame);
+    scrollFrame = 0;
     // Like any list box, the view scrolls only as far as its last line allows.
-    if (held > 23) linelst.scrollTop = top * LOG_LINE_PX;
+    if (logHeld > 23) linelst.scrollTop = logTop * LOG_LINE_PX;
   }
 
   // ---- menus -----------------------------------------------------------------
@@ -105,6 +138,15 @@
   // does in its working folder; the page has none, so the run ends with the
   // error message.
   let dataFile = null;
+  // The chosen file's bytes, read as soon as it is chosen (a browser holds a
+  // chosen file as it was when chosen).
+  let dataBytes = null;
+  function chooseData(f) {
+    dataFile = f;
+    dataBytes = f ? f.arrayBuffer() : null;
+    // A file that cannot be read fails the run that reads it.
+    if (dataBytes) dataBytes.catch(() => {});
+  }
   onItem("fmenu_open", () => {
     chooser.value = "";
     chooser.click();
@@ -112,7 +154,7 @@
   chooser.addEventListener("change", () => {
     const f = chooser.files && chooser.files[0];
     if (!f) return; // cancelled: the earlier choice stays
-    dataFile = f;
+    chooseData(f);
     label1.textContent = "実行状況        " + f.name;
   });
 
@@ -185,6 +227,34 @@
       b2.addEventListener("click", () => done(7));
       b1.focus();
     });
+  }
+
+  // ---- what the run hands over ---------------------------------------------------
+
+  // The run goes to its end at once, every question taken as はい; what it
+  // showed is kept here in order and shown in turn by startRun: log lines
+  // {line, held, top}, message boxes {box, question} and time marks {mark}.
+  let runOut = [];
+  const uiRun = {
+    logLine(line, held, top) {
+      runOut.push({ line, held, top });
+    },
+    msgBox(text, style, title, question) {
+      runOut.push({ box: { text, style, title }, question });
+    },
+    timeMark(mark) {
+      runOut.push({ mark });
+    },
+  };
+
+  // A time mark stands for the time of day when the page had shown
+  // everything before it (the answer to the question before it).
+  const markTimes = new Map();
+  const MARK = /\[\[t(\d{3})\]\]/g;
+  const withTimes = (text) => text.replace(MARK, (m, k) => markTimes.get(Number(k)) || m);
+  function timeOfDay() {
+    const d = new Date();
+    return [d.getHours(), d.getMinutes(), d.getSeconds()].map((n) => String(n).padStart(2, "0")).join(":");
   }
 
   // ---- the version dialog --------------------------------------------------------
@@ -274,40 +344,46 @@
   // A4 landscape with margins of 10 points: 575 points of page height.
   const PRINT_PAGE_POINTS = 595.28 - 20;
 
+  // Each line of `text` (each ended by a line end), in one array.
+  const linesOf = (text) => {
+    const lines = text.split("\n");
+    lines.pop();
+    return lines;
+  };
+
   const uiReport = {
-    reportLine(text) {
-      reportLines.push(text);
-    },
-    reportFile(bytes) {
+    // The report file when the run closes it: its bytes and its lines.
+    reportFile(bytes, text) {
       reportBytes = bytes;
+      reportLines = linesOf(text);
     },
-    printStart(font, points) {
-      printJob = { font, points, pages: [[]], pending: 0, y: 0 };
-    },
-    // The same paging as the desktop program's print document: the report's
-    // own page breaks, and a new page when the next line would not fit.
-    printLine(text) {
-      const j = printJob;
-      const perPage = Math.floor(PRINT_PAGE_POINTS / j.points);
-      while (j.pending > 0) {
-        j.pending -= 1;
-        j.pages.push([]);
-        j.y = 0;
+    // The printed report when the run ends the print document: its lines,
+    // a form feed alone for each page break.  The same paging as the
+    // desktop program's print document: the report's own page breaks, and
+    // a new page when the next line would not fit.
+    print(font, points, text) {
+      const j = { font, points, pages: [[]], closed: true };
+      const perPage = Math.floor(PRINT_PAGE_POINTS / points);
+      let pending = 0;
+      let y = 0;
+      for (const line of linesOf(text)) {
+        if (line === "\f") {
+          pending += 1;
+          continue;
+        }
+        for (; pending > 0; pending--) {
+          j.pages.push([]);
+          y = 0;
+        }
+        if (y > 0 && y + 1 > perPage) {
+          j.pages.push([]);
+          y = 0;
+        }
+        j.pages[j.pages.length - 1].push(line);
+        y += 1;
       }
-      if (j.y > 0 && j.y + 1 > perPage) {
-        j.pages.push([]);
-        j.y = 0;
-      }
-      j.pages[j.pages.length - 1].push(text);
-      j.y += 1;
-    },
-    printNewPage() {
-      printJob.pending += 1;
-    },
-    printClose() {
       // A page break with nothing after it leaves no blank page.
-      printJob.pending = 0;
-      printJob.closed = true;
+      printJob = j;
     },
   };
 
@@ -360,7 +436,7 @@
     const n = kanmo._kanmo_picture_case_count();
     for (let i = 0; i < n; i++) {
       const no = kanmo._kanmo_picture_case(i);
-      const svg = kanmo.UTF8ToString(kanmo._kanmo_picture_svg(no));
+      const svg = withTimes(kanmo.UTF8ToString(kanmo._kanmo_picture_svg(no)));
       if (!svg) continue;
       const root = new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
       pictures.push({ no, name: root.getAttribute("data-case-name") || "", svg });
@@ -526,8 +602,7 @@
   let kanmo = null;
   const ready = createKanmo({
     ui: {
-      logLine,
-      msgShow,
+      ...uiRun,
       ...uiReport,
     },
   }).then((m) => {
@@ -550,19 +625,52 @@
     let cause = "";
     let ptr = 0;
     waitedMs = 0;
+    runOut = [];
+    markTimes.clear();
     const startedAt = performance.now();
     try {
       const file = dataFile;
-      const bytes = file ? new Uint8Array(await file.arrayBuffer()) : new Uint8Array(0);
+      const bytes = file ? new Uint8Array(await dataBytes) : new Uint8Array(0);
       ptr = kanmo._malloc(Math.max(1, bytes.length));
       kanmo.HEAPU8.set(bytes, ptr);
-      status = await kanmo.ccall(
+      status = kanmo.ccall(
         "kanmo_run",
         "number",
         ["string", "number", "number", "number", "string"],
-        [file ? file.name : "KGA.DAT", ptr, bytes.length, file ? 1 : 0, fixedTime],
-        { async: true }
+        [file ? file.name : "KGA.DAT", ptr, bytes.length, file ? 1 : 0, fixedTime]
       );
+      kanmo._free(ptr);
+      ptr = 0;
+      // What the run showed, in turn: each box waits for its button.  いいえ
+      // to a question runs the run again up to there, and what it shows
+      // after what is already shown takes the place of the rest.
+      let out = runOut;
+      let question = 0;
+      let lines = 0;
+      let boxes = 0;
+      for (let i = 0; i < out.length; i++) {
+        const it = out[i];
+        if (it.line !== undefined) {
+          logLine(withTimes(it.line), it.held, it.top);
+          lines++;
+        } else if (it.mark !== undefined) {
+          markTimes.set(it.mark, timeOfDay());
+        } else {
+          drawLog();
+          const answer = await msgShow(it.box.text, it.box.style, it.box.title);
+          if (!it.question) {
+            boxes++;
+          } else if (answer === 7) {
+            runOut = [];
+            status = kanmo._kanmo_decline(question, lines, boxes);
+            out = runOut;
+            i = -1;
+          } else {
+            question++;
+          }
+        }
+      }
+      drawLog();
       cause = kanmo.UTF8ToString(kanmo._kanmo_last_cause());
     } catch (e) {
       cause = String(e);
@@ -572,6 +680,7 @@
     }
     // The run's own time, without the time its questions waited.
     document.body.dataset.runMs = (performance.now() - startedAt - waitedMs).toFixed(1);
+    scrollLog();
     if (status === 0) {
       loadPictures();
       showCompleted();
@@ -612,7 +721,7 @@
     },
     runBytes(name, bytes) {
       if (running || editorBusy) return;
-      dataFile = new File([bytes], name);
+      chooseData(new File([bytes], name));
       label1.textContent = "実行状況        " + name;
       showView(false);
       startRun();
@@ -627,7 +736,7 @@
     window.close();
     linelst.replaceChildren();
     clearResult();
-    dataFile = null;
+    chooseData(null);
     chooser.value = "";
     label1.textContent = "実行状況";
   });

@@ -46,37 +46,38 @@ export class core {
   }
   // 最適化: the cheapest standard diameters of the document's designed pipes,
   // searched for at most `seconds` (and `evaluations` designs, when not 0).
-  // `step(line)` is called with the progress line now and then while the
-  // page catches up; it answers true to stop the search (the best design so
-  // far is kept).  → {document, summary, changed, rule_cost, cost, stopped}
-  // or {cause}.  No other call may be made until it has ended.
+  // The core searches in slices of a tenth of a second; between them the
+  // page has its turn and `step(line)` is called with the progress line; it
+  // answers true to stop the search (the best design so far is kept).
+  // → {document, summary, changed, rule_cost, cost, stopped} or {cause}.
+  // No other call may be made until it has ended.
   async optimize(doc, name, seconds, evaluations, step) {
     const m = this.m;
-    if (typeof m._kanmo_doc_optimize !== "function") return { cause: "この機能はまだ使えません" };
+    if (typeof m._kanmo_doc_optimize_step !== "function") return { cause: "この機能はまだ使えません" };
     const bytes = utf8(JSON.stringify(doc));
     const ptr = m._malloc(Math.max(1, bytes.length));
     m.HEAPU8.set(bytes, ptr);
-    m.optimizeStep = async (line) => {
-      const stop = step(line);
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      return stop || step(null) ? 1 : 0;
-    };
     let status;
     try {
-      status = await m.ccall(
+      status = m.ccall(
         "kanmo_doc_optimize",
         "number",
         ["number", "number", "number", "number", "string"],
-        [ptr, bytes.length, seconds, evaluations || 0, name],
-        { async: true }
+        [ptr, bytes.length, seconds, evaluations || 0, name]
       );
     } finally {
       m._free(ptr);
-      m.optimizeStep = null;
     }
-    const at = m._kanmo_doc_result();
-    const text = new TextDecoder().decode(m.HEAPU8.slice(at, at + m._kanmo_doc_result_len()));
-    return status === 0 ? JSON.parse(text) : { cause: text };
+    const result = () => {
+      const at = m._kanmo_doc_result();
+      return new TextDecoder().decode(m.HEAPU8.slice(at, at + m._kanmo_doc_result_len()));
+    };
+    while (status === 2) {
+      const stop = step(result());
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      status = m._kanmo_doc_optimize_step(stop || step(null) ? 1 : 0);
+    }
+    return status === 0 ? JSON.parse(result()) : { cause: result() };
   }
   // An EPANET input file's text → the document and what it left out.
   importInp(bytes) {

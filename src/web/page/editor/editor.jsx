@@ -389,8 +389,8 @@ function run(st) {
 }
 
 // 最適化: the cheapest diameters of the document's designed pipes, searched
-// by the core on the page's one thread; the page is kept live from the
-// search's progress.  The document it gives (the diameters given) replaces
+// by the core on the page's one thread in slices of a tenth of a second;
+// the page has its turn between them.  The document it gives (the diameters given) replaces
 // the current one as one step of undo.
 async function optimize(st) {
   if (st.optimizing) return;
