@@ -13,6 +13,7 @@ stopped run goes on where it stopped:
 """
 
 import concurrent.futures
+import hashlib
 import json
 import os
 import random
@@ -69,6 +70,15 @@ def _schematise_one(job):
     root, tree, rel, mutants, numbers = job
     src = root / rel
     out = tree / rel
+    # a file placed before, from the same source by the same placer, with the
+    # same numbers, is kept
+    key = hashlib.sha1(src.read_bytes() + Path(schemata.__file__).read_bytes() +
+                       json.dumps([numbers[mu.id] for mu in mutants]).encode()).hexdigest()
+    memo = tree.parent / "placed" / (rel.replace("/", "+") + ".json")
+    if memo.exists() and out.exists():
+        got = json.loads(memo.read_text(encoding="utf-8"))
+        if got["key"] == key:
+            return rel, got["placed"], got["left"]
     tmp = out.with_suffix(".schemata.cpp")
     args = compile_args(root, tree, rel)
     cmd = ["g++"] + args + ["-fsyntax-only", "-fdiagnostics-column-unit=byte",
@@ -79,6 +89,8 @@ def _schematise_one(job):
     tmp.unlink()
     # the original's own folder for its quoted includes
     write_if_changed(out, data)
+    memo.parent.mkdir(exist_ok=True)
+    memo.write_text(json.dumps({"key": key, "placed": placed, "left": left}), encoding="utf-8")
     return rel, placed, left
 
 
@@ -197,24 +209,32 @@ def trace(m, work, table, times, jobs, log):
     return reach
 
 
-def run_mutant(m, work, num, tests, times):
-    """(status, first failing test) of one mutant over the tests that reach it:
-    the quickest three first, then the next twenty, then the rest."""
+# The tests that reach a mutant run in three rounds, the quickest first: the
+# whole core goes through a round before the next starts, so most mutants are
+# settled by the quick tests early, and a run stopped before the end has
+# every mutant either settled or "open" (passed the quicker tests).
+ROUNDS = ((0, 3), (3, 23), (23, None))
+
+
+def run_round(m, work, num, tests, times, k):
+    """(status, first failing test) of one mutant over round k of its tests."""
     tests = sorted(tests, key=lambda t: (times.get(t, 1.0), t))
+    lo, hi = ROUNDS[k]
+    part = tests[lo:hi]
+    last = hi is None or hi >= len(tests)
+    if not part:
+        return ("survived" if last else "open"), ""
     env = test_env({"KANMO_MUTANT": str(num)})
-    for part in (tests[:3], tests[3:23], tests[23:]):
-        if not part:
-            continue
-        limit = 5 * sum(times.get(t, 1.0) for t in part) + 2
-        cmd = [str(tests_bin(work)), "--gtest_fail_fast", "--gtest_brief=1",
-               "--gtest_filter=" + ":".join(part)]
-        rc, out = m.run_limited(["nice", "-n", "10"] + cmd, limit,
-                                cwd=str(work / "build" / "tests"), env=env)
-        if rc is None:
-            return "timeout", ""
-        if rc != 0:
-            return "caught", m.first_failure(out) or "(exit %d)" % rc
-    return "survived", ""
+    limit = 5 * sum(times.get(t, 1.0) for t in part) + 2
+    cmd = [str(tests_bin(work)), "--gtest_fail_fast", "--gtest_brief=1",
+           "--gtest_filter=" + ":".join(part)]
+    rc, out = m.run_limited(["nice", "-n", "10"] + cmd, limit,
+                            cwd=str(work / "build" / "tests"), env=env)
+    if rc is None:
+        return "timeout", ""
+    if rc != 0:
+        return "caught", m.first_failure(out) or "(exit %d)" % rc
+    return ("survived" if last else "open"), ""
 
 
 def main(m, args, files):
@@ -242,10 +262,9 @@ def main(m, args, files):
     todo = [r for r in chosen if r["id"] not in results]
     print(f"mutate: {len(chosen)} mutants, {len(todo)} to go", file=log)
     lock = threading.Lock()
-    done = [0]
     t0 = time.monotonic()
 
-    def one(r):
+    def one(r, k, count):
         t = time.monotonic()
         failed, ntests = "", 0
         if r["state"] != "schematised":
@@ -254,30 +273,38 @@ def main(m, args, files):
             status = "not-reached"
         else:
             ntests = len(reach[r["n"]])
-            status, failed = run_mutant(m, work, r["n"], reach[r["n"]], times)
+            status, failed = run_round(m, work, r["n"], reach[r["n"]], times, k)
+        old = results.get(r["id"], {})
         res = {"id": r["id"], "path": r["path"], "line": r["line"], "op": r["op"],
                "before": r["before"], "after": r["after"], "status": status,
-               "failed": failed, "tests": ntests, "secs": round(time.monotonic() - t, 2)}
+               "failed": failed, "tests": ntests, "round": k + 1,
+               "secs": round(old.get("secs", 0) + time.monotonic() - t, 2)}
         with lock:
             results[r["id"]] = res
             log_f.write(json.dumps(res, ensure_ascii=False) + "\n")
             log_f.flush()
-            done[0] += 1
-            if done[0] % 200 == 0 or status == "survived":
+            count[0] += 1
+            if count[0] % 500 == 0 or status == "survived":
                 el = time.monotonic() - t0
-                print(f"[{done[0]}/{len(todo)}] {el:.0f} s  {status:<15} {r['id']} "
-                      f"{r['path']}:{r['line']} [{r['op']}]", file=log)
+                print(f"[round {k + 1}: {count[0]}/{count[1]}] {el:.0f} s  {status:<15} "
+                      f"{r['id']} {r['path']}:{r['line']} [{r['op']}]", file=log)
 
     try:
         with open(results_path, "a", encoding="utf-8") as log_f:
-            with concurrent.futures.ThreadPoolExecutor(max_workers=2) as ex:
-                futs = [ex.submit(one, r) for r in todo]
-                for f in futs:
-                    f.result()
+            for k in range(len(ROUNDS)):
+                todo = [r for r in chosen if r["id"] not in results or
+                        (results[r["id"]]["status"] == "open" and
+                         results[r["id"]].get("round", 0) == k)]
+                print(f"mutate: round {k + 1}, {len(todo)} mutants", file=log)
+                count = [0, len(todo)]
+                with concurrent.futures.ThreadPoolExecutor(max_workers=2) as ex:
+                    futs = [ex.submit(one, r, k, count) for r in todo]
+                    for f in futs:
+                        f.result()
     except KeyboardInterrupt:
         print(f"\nmutate: interrupted. Go on with --fast --resume {results_path}", file=log)
         os._exit(130)
-    print(f"mutate: {len(todo)} mutants in {time.monotonic() - t0:.0f} s", file=log)
+    print(f"mutate: the rounds took {time.monotonic() - t0:.0f} s", file=log)
     print(f"results: {results_path}\n")
     ids = {r["id"] for r in chosen}
     m.report({k: v for k, v in results.items() if k in ids}, m.read_equivalent())
