@@ -41,6 +41,32 @@ TEST(InpReader, OptionsAreReadIntoTheNetwork) {
     EXPECT_EQ(n.pumps[0].head_curve, "C1");
 }
 
+// A tank's levels, the pressure unit, a pump given by its power and one with
+// a pattern, and each item's comment and line.
+TEST(InpReader, TanksPumpsAndThePressureUnitKeepWhatTheFileSays) {
+    const inp_network n =
+        read_inp(small_net("[TANKS]\n T 10 2 1 5 20 ;upper tank\n"
+                           "[PUMPS]\n PU J T POWER 7.5\n PV T J HEAD C1 PATTERN P1\n"
+                           "[OPTIONS]\n Pressure kPa\n"));
+    ASSERT_EQ(n.sources.size(), 2u);
+    const inp_source& t = n.sources[1];
+    EXPECT_TRUE(t.tank);
+    EXPECT_EQ(t.id, "T");
+    EXPECT_DOUBLE_EQ(t.head, 10);
+    EXPECT_DOUBLE_EQ(t.init, 2);
+    EXPECT_DOUBLE_EQ(t.min, 1);
+    EXPECT_DOUBLE_EQ(t.max, 5);
+    EXPECT_EQ(t.comment, "upper tank");
+    EXPECT_EQ(t.line, 8);
+    ASSERT_EQ(n.pumps.size(), 2u);
+    EXPECT_DOUBLE_EQ(n.pumps[0].power, 7.5);
+    EXPECT_EQ(n.pumps[0].head_curve, "");
+    EXPECT_FALSE(n.pumps[0].has_pattern);
+    EXPECT_TRUE(n.pumps[1].has_pattern);
+    EXPECT_EQ(n.pumps[1].head_curve, "C1");
+    EXPECT_EQ(n.pressure_unit, inp_pressure_unit::kpa);
+}
+
 // Each row: what follows the small network, and a part of the left-out list
 // that it must (or must not) make.
 TEST(InpReader, WhatIsLeftOutIsNotedOnlyWhenTheFileHasIt) {
@@ -63,6 +89,11 @@ TEST(InpReader, WhatIsLeftOutIsNotedOnlyWhenTheFileHasIt) {
          "2 rule(s) of [RULES]", true},
         {"[OPTIONS]\n Demand Model PDA\n", "pressure-driven demands", true},
         {"[OPTIONS]\n Demand Model DDA\n", "pressure-driven demands", false},
+        {"[JUNCTIONS]\n K 5 1 PAT\n", "demand patterns", true},
+        {"[PATTERNS]\n PAT 1 2\n", "demand patterns", true},
+        {"[PATTERNS]\n PAT\n", "demand patterns", true},
+        {"[STATUS]\n P Closed\n", "status of link P (line 8): P Closed", true},
+        {"[RESERVOIRS]\n R2 70 PAT\n", "the head pattern of reservoir R2", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.extra);
@@ -110,6 +141,16 @@ TEST(InpReader, BadLinesEndWithTheirCause) {
         {small_net("[OPTIONS]\n Headloss\n"), "8 行目 [OPTIONS]: 項目が足りません"},
         {small_net("[OPTIONS]\n Headloss Manning\n"), "\"Manning\" があります"},
         {small_net("[OPTIONS]\n Specific Gravity\n"), "項目が足りません"},
+        {small_net("[OPTIONS]\n Pressure\n"), "8 行目 [OPTIONS]: 項目が足りません"},
+        {small_net("[OPTIONS]\n Pressure atm\n"), "圧力の単位 \"atm\" を知りません"},
+        {small_net("[TANKS]\n T 10 2 1 5\n"), "8 行目 [TANKS]: 項目が足りません"},
+        {small_net("[TANKS]\n T 10 2 1 5 d\n"), "直径に数値でない \"d\""},
+        {small_net("[TANKS]\n J 10 2 1 5 20\n"), "節点 ID \"J\" が二度定義されています"},
+        {small_net("[PUMPS]\n PU J R SPEED\n"), "ポンプの SPEED に値がありません"},
+        {small_net("[PUMPS]\n PU J R FLOW 5\n"), "（\"FLOW\" があります）"},
+        {small_net("[PIPES]\n Q R J 1 1 1 0.5 Shut\n"), "（\"Shut\" があります）"},
+        // A quoted ID runs to the next quote, the one right after the first too.
+        {"[RESERVOIRS]\n \"\"x 80\n", "水頭に数値でない \"x\""},
         {small_net("[OPTIONS]\n Specific Gravity 0\n"), "8 行目 [OPTIONS]: 比重は正の数です"},
         // A token of 40 bytes is shown whole, one of 41 is cut with "...".
         {"[RESERVOIRS]\n R " + forty + "\n", "\"" + forty + "\""},
