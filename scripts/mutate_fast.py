@@ -321,9 +321,10 @@ def _object_text(cmd, src, text, obj):
     return out.split(b"\n", 2)[-1]
 
 
-def same_code(m, records, log=sys.stderr):
+def same_code(m, records, log=sys.stderr, found=None):
     """The ids among records (survivors) whose file compiles at -O2 to the
-    same machine code, constants and relocations as the original's."""
+    same machine code, constants and relocations as the original's; found,
+    when given, is called with each file's ids as soon as they are known."""
     by_file = {}
     for r in records:
         by_file.setdefault(r["path"], []).append(r)
@@ -345,6 +346,8 @@ def same_code(m, records, log=sys.stderr):
                 got = _object_text(cmd, src, "\n".join(mut), obj)
                 if got is not None and got == base:
                     same.append(r["id"])
-            print(f"  {path}: {sum(1 for r in rs if r['id'] in same)} of {len(rs)} "
-                  "compile to the same code", file=log)
+            mine = [r["id"] for r in rs if r["id"] in same]
+            if found:
+                found(mine)
+            print(f"  {path}: {len(mine)} of {len(rs)} compile to the same code", file=log)
     return same
