@@ -242,7 +242,11 @@ def main(m, args, files):
     work = (args.build if args.build != m.DEFAULT_BUILD else root / "build-mutate-fast").resolve()
     work.mkdir(parents=True, exist_ok=True)
     log = sys.stderr
-    table = prepare(m, root, work, files, args.jobs, log)
+    # Every .cpp file of the core is schematised, whatever is asked: the
+    # numbers of the mutants stay those of the whole core's build.
+    every = [f for f in m.core_sources() if f.suffix == ".cpp"]
+    table = prepare(m, root, work, every, args.jobs, log)
+    asked = {f.relative_to(root).as_posix() for f in files}
     build(work, args.jobs, log)
     times = baseline(m, work, log)
     reach = trace(m, work, table, times, args.jobs, log)
@@ -250,7 +254,7 @@ def main(m, args, files):
     results = m.load_results(args.resume) if args.resume else {}
     if not args.resume and results_path.exists():
         results_path.unlink()
-    chosen = table
+    chosen = [r for r in table if r["path"] in asked]
     if args.id:
         chosen = [r for r in chosen if r["id"] in args.id]
     if args.op:
