@@ -100,6 +100,17 @@ TEST(InpImport, TankSupplyTakesItsMinimumAndMaximumLevels) {
     EXPECT_TRUE(has_warning(n, "initial level (34 m)")) << all_warnings(n);
 }
 
+// In US units the tank's bottom and levels are feet.
+TEST(InpImport, TankLevelsInFeetBecomeMetres) {
+    const imported_network n = import_text(
+        "[TANKS]\n T 100 5 1 20 60 0\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P T J 10 4 110\n"
+        "[OPTIONS]\n UNITS GPM\n");
+    EXPECT_FLOAT_EQ(n.hwl, static_cast<float>(120 * 0.3048));
+    EXPECT_FLOAT_EQ(n.lwl, static_cast<float>(101 * 0.3048));
+    EXPECT_FLOAT_EQ(n.ground[0], static_cast<float>(100 * 0.3048));
+    EXPECT_TRUE(has_warning(n, "initial level (32.004 m)")) << all_warnings(n);
+}
+
 TEST(InpImport, CoordinatesBecomeNodePlaces) {
     const imported_network n = import_text(
         "[RESERVOIRS]\n R 50\n[JUNCTIONS]\n A 5 1\n B 5 1\n"
