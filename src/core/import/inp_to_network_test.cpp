@@ -152,6 +152,56 @@ TEST(InpImport, ExportedValveAndPumpComeBackAsPressureChangePoints) {
     EXPECT_TRUE(n.warnings.empty()) << all_warnings(n);
 }
 
+// The comments of kanmo's own export are read only when they are whole: a
+// name after "supply node " up to ", low water level", a node name after
+// "node ", a number after "ground height " or "wanted head " up to a blank,
+// a comma or a semicolon.
+TEST(InpImport, ExportCommentsAreReadOnlyWhenWhole) {
+    auto network = [](const std::string& supply, const std::string& node, const std::string& pump) {
+        return import_text(
+            "[TITLE]\nkanmo network, load case 1, final pass\n"
+            "[JUNCTIONS]\n N2 20 1 ;" +
+            node +
+            "\n 9 15 0.5\n 9_in 15 0\n"
+            "[RESERVOIRS]\n N1 62 ;" +
+            supply +
+            "\n"
+            "[PIPES]\n S1 N1 N2 850 250 110 0 Open\n 2-9 N2 9_in 300 100 110 0 Open\n"
+            "[PUMPS]\n PMP_9 9_in 9 HEAD PMP_9 ;" +
+            pump +
+            "\n"
+            "[CURVES]\n PMP_9 1.5 12.25\n[OPTIONS]\n Units LPS\n");
+    };
+    const struct {
+        const char *supply, *node, *pump;
+        const char *supply_name, *node_name;
+        float ground, head;  // head 0: no point, the pump left out
+    } rows[] = {
+        {"supply node 配水池, low water level; ground height 58,x", "node A", "wanted head 70;x",
+         "配水池", "A", 58, 70},
+        {"supply node 配水池 low water level; ground height 58 m", "node ", "wanted head 0.5 m",
+         "N1", "N2", 58, 0.5f},
+        {"supply node , low water level; ground height x", "node", "wanted head 0 m", "N1", "N2",
+         62, 0},
+        {"ground height 40", "a node A", "wanted head 1e999", "N1", "N2", 40, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.supply) + " | " + r.node + " | " + r.pump);
+        const imported_network n = network(r.supply, r.node, r.pump);
+        ASSERT_GE(n.net.nodes.size(), 2u);
+        EXPECT_EQ(n.net.nodes[0].name, r.supply_name);
+        EXPECT_EQ(n.net.nodes[1].name, r.node_name);
+        EXPECT_FLOAT_EQ(n.ground[0], r.ground);
+        if (r.head > 0) {
+            ASSERT_EQ(n.points.size(), 1u) << all_warnings(n);
+            EXPECT_FLOAT_EQ(n.points[0].head, r.head);
+        } else {
+            EXPECT_TRUE(n.points.empty());
+            EXPECT_TRUE(has_warning(n, "the file gives none")) << all_warnings(n);
+        }
+    }
+}
+
 TEST(InpImport, PumpOutOfTheReservoirMakesTheNodeItFeedsTheSupply) {
     // EPANET's first example network: the river's water is lifted into the
     // town by a pump with a one-point curve.
