@@ -37,6 +37,11 @@ TEST(JsonText, EscapesAndSurrogatePairsBecomeUtf8) {
     // One, two, three and four bytes: ASCII, Latin, kana, beyond the BMP.
     EXPECT_EQ(parse_json(R"("\u0041\u00e9\u3042\ud83d\udca7")").text, "Aéあ💧");
     EXPECT_EQ(parse_json(R"("\u00E9\u00C9")").text, "éÉ");  // upper-case hex digits
+    // The last code point of two bytes and the first of three; the edges of
+    // the low surrogates and of the upper-case hex digits.
+    EXPECT_EQ(parse_json(R"("\u07FF\u0800")").text, "\xDF\xBF\xE0\xA0\x80");
+    EXPECT_EQ(parse_json(R"("\ud800\udc00\udbff\udfff")").text, "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(parse_json(R"("\u00FF\u00AF")").text, "ÿ¯");
     EXPECT_EQ(write_json(json_value::of_string("a\"b\\c\n\x01")), R"("a\"b\\c\n\u0001")");
 }
 
@@ -55,6 +60,11 @@ TEST(JsonText, FaultsAreNamedByTheirPlace) {
         {"[1O0]", "3 文字目: ']' があるはずです"},
         {"{1:2}", "欄の名前があるはずです"},
         {"\"\\ud800\"", "サロゲートが対になっていません"},
+        {"\"\\ud800\\u0041\"", "14 文字目: \\u のサロゲートが対になっていません"},
+        {"\"\\u00G9\"", "\\u の後には 16 進の数字が 4 つ要ります"},
+        {"\"\\u0g41\"", "\\u の後には 16 進の数字が 4 つ要ります"},
+        {"\"\\u0041", "文字列が閉じていません"},  // the escape ends the text
+        {"\"\\u004", "\\u の後には 16 進の数字が 4 つ要ります"},
         {"\"\\x\"", "\\x という書き方はありません"},
         {"[1e999]", "値があるはずのところに"},
     };
@@ -106,6 +116,28 @@ TEST(JsonText, FloatsComeBackAsTheSameFloatInFewDigits) {
     for (const double v : {0.1, 1.0 / 3, -123456.789, 6.02e23, 1e-300})
         EXPECT_EQ(parse_json(json_double_text(v)).num, v) << json_double_text(v);
     EXPECT_EQ(json_double_text(0.1), "0.1");
+}
+
+// Values made in the core (the places of nodes, switches) are written as
+// the text that reads back to them, in the fewest digits.
+TEST(JsonText, MadeValuesAreWrittenInTheirShortestForm) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {1, "1"},
+                 {-1, "-1"},
+                 {20, "2e+01"},
+                 {2.5, "2.5"},
+                 {0.1, "0.1"},
+                 {0.1 + 0.2, "0.30000000000000004"},
+                 {1e300, "1e+300"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(json_double_text(c.v), c.text);
+        EXPECT_EQ(write_json(json_value::of_double(c.v)), c.text);
+    }
+    EXPECT_EQ(write_json(json_value::of_bool(true)), "true");
+    EXPECT_EQ(write_json(json_value::of_bool(false)), "false");
 }
 
 }  // namespace

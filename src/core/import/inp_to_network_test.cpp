@@ -100,6 +100,17 @@ TEST(InpImport, TankSupplyTakesItsMinimumAndMaximumLevels) {
     EXPECT_TRUE(has_warning(n, "（EPANET は初期水位の 34 m から計算します）")) << all_warnings(n);
 }
 
+// In US units the tank's bottom and levels are feet.
+TEST(InpImport, TankLevelsInFeetBecomeMetres) {
+    const imported_network n = import_text(
+        "[TANKS]\n T 100 5 1 20 60 0\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P T J 10 4 110\n"
+        "[OPTIONS]\n UNITS GPM\n");
+    EXPECT_FLOAT_EQ(n.hwl, static_cast<float>(120 * 0.3048));
+    EXPECT_FLOAT_EQ(n.lwl, static_cast<float>(101 * 0.3048));
+    EXPECT_FLOAT_EQ(n.ground[0], static_cast<float>(100 * 0.3048));
+    EXPECT_TRUE(has_warning(n, "initial level (32.004 m)")) << all_warnings(n);
+}
+
 TEST(InpImport, CoordinatesBecomeNodePlaces) {
     const imported_network n = import_text(
         "[RESERVOIRS]\n R 50\n[JUNCTIONS]\n A 5 1\n B 5 1\n"
@@ -139,6 +150,56 @@ TEST(InpImport, ExportedValveAndPumpComeBackAsPressureChangePoints) {
     EXPECT_EQ(n.points[1].node, "9");
     EXPECT_FLOAT_EQ(n.points[1].head, 70.0f);
     EXPECT_TRUE(n.warnings.empty()) << all_warnings(n);
+}
+
+// The comments of kanmo's own export are read only when they are whole: a
+// name after "supply node " up to ", low water level", a node name after
+// "node ", a number after "ground height " or "wanted head " up to a blank,
+// a comma or a semicolon.
+TEST(InpImport, ExportCommentsAreReadOnlyWhenWhole) {
+    auto network = [](const std::string& supply, const std::string& node, const std::string& pump) {
+        return import_text(
+            "[TITLE]\nkanmo network, load case 1, final pass\n"
+            "[JUNCTIONS]\n N2 20 1 ;" +
+            node +
+            "\n 9 15 0.5\n 9_in 15 0\n"
+            "[RESERVOIRS]\n N1 62 ;" +
+            supply +
+            "\n"
+            "[PIPES]\n S1 N1 N2 850 250 110 0 Open\n 2-9 N2 9_in 300 100 110 0 Open\n"
+            "[PUMPS]\n PMP_9 9_in 9 HEAD PMP_9 ;" +
+            pump +
+            "\n"
+            "[CURVES]\n PMP_9 1.5 12.25\n[OPTIONS]\n Units LPS\n");
+    };
+    const struct {
+        const char *supply, *node, *pump;
+        const char *supply_name, *node_name;
+        float ground, head;  // head 0: no point, the pump left out
+    } rows[] = {
+        {"supply node 配水池, low water level; ground height 58,x", "node A", "wanted head 70;x",
+         "配水池", "A", 58, 70},
+        {"supply node 配水池 low water level; ground height 58 m", "node ", "wanted head 0.5 m",
+         "N1", "N2", 58, 0.5f},
+        {"supply node , low water level; ground height x", "node", "wanted head 0 m", "N1", "N2",
+         62, 0},
+        {"ground height 40", "a node A", "wanted head 1e999", "N1", "N2", 40, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.supply) + " | " + r.node + " | " + r.pump);
+        const imported_network n = network(r.supply, r.node, r.pump);
+        ASSERT_GE(n.net.nodes.size(), 2u);
+        EXPECT_EQ(n.net.nodes[0].name, r.supply_name);
+        EXPECT_EQ(n.net.nodes[1].name, r.node_name);
+        EXPECT_FLOAT_EQ(n.ground[0], r.ground);
+        if (r.head > 0) {
+            ASSERT_EQ(n.points.size(), 1u) << all_warnings(n);
+            EXPECT_FLOAT_EQ(n.points[0].head, r.head);
+        } else {
+            EXPECT_TRUE(n.points.empty());
+            EXPECT_TRUE(has_warning(n, "the file gives none")) << all_warnings(n);
+        }
+    }
 }
 
 TEST(InpImport, PumpOutOfTheReservoirMakesTheNodeItFeedsTheSupply) {

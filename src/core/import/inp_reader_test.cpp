@@ -1,0 +1,171 @@
+// The EPANET file reader on its own: the options and sections it reads or
+// notes as left out, the blanks between fields, and the causes of lines it
+// cannot read.
+#include "import/inp_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/die_error.h"
+
+namespace kanmo {
+namespace {
+
+// A reservoir R and a junction J (elevation 5, demand 1) joined by one pipe,
+// with `extra` after them.
+std::string small_net(const std::string& extra) {
+    return "[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 5 1\n[PIPES]\n P R J 100 200 110\n" + extra;
+}
+
+std::string left_out_text(const inp_network& n) {
+    std::string s;
+    for (const std::string& w : n.left_out) s += w + "\n";
+    return s;
+}
+
+bool notes(const inp_network& n, const std::string& part) {
+    return left_out_text(n).find(part) != std::string::npos;
+}
+
+TEST(InpReader, OptionsAreReadIntoTheNetwork) {
+    const inp_network n =
+        read_inp(small_net("[OPTIONS]\n Headloss d-w\n Specific Gravity 0.9\n"
+                           "[PUMPS]\n PU J R HEAD C1 SPEED 1.2\n[CURVES]\n C1 10 20\n"));
+    EXPECT_EQ(n.headloss, "D-W");
+    EXPECT_DOUBLE_EQ(n.specific_gravity, 0.9);
+    ASSERT_EQ(n.pumps.size(), 1u);
+    EXPECT_DOUBLE_EQ(n.pumps[0].speed, 1.2);
+    EXPECT_EQ(n.pumps[0].head_curve, "C1");
+}
+
+// A tank's levels, the pressure unit, a pump given by its power and one with
+// a pattern, and each item's comment and line.
+TEST(InpReader, TanksPumpsAndThePressureUnitKeepWhatTheFileSays) {
+    const inp_network n =
+        read_inp(small_net("[TANKS]\n T 10 2 1 5 20 ;upper tank\n"
+                           "[PUMPS]\n PU J T POWER 7.5\n PV T J HEAD C1 PATTERN P1\n"
+                           "[OPTIONS]\n Pressure kPa\n"));
+    ASSERT_EQ(n.sources.size(), 2u);
+    const inp_source& t = n.sources[1];
+    EXPECT_TRUE(t.tank);
+    EXPECT_EQ(t.id, "T");
+    EXPECT_DOUBLE_EQ(t.head, 10);
+    EXPECT_DOUBLE_EQ(t.init, 2);
+    EXPECT_DOUBLE_EQ(t.min, 1);
+    EXPECT_DOUBLE_EQ(t.max, 5);
+    EXPECT_EQ(t.comment, "upper tank");
+    EXPECT_EQ(t.line, 8);
+    ASSERT_EQ(n.pumps.size(), 2u);
+    EXPECT_DOUBLE_EQ(n.pumps[0].power, 7.5);
+    EXPECT_EQ(n.pumps[0].head_curve, "");
+    EXPECT_FALSE(n.pumps[0].has_pattern);
+    EXPECT_TRUE(n.pumps[1].has_pattern);
+    EXPECT_EQ(n.pumps[1].head_curve, "C1");
+    EXPECT_EQ(n.pressure_unit, inp_pressure_unit::kpa);
+}
+
+// Each row: what follows the small network, and a part of the left-out list
+// that it must (or must not) make.
+TEST(InpReader, WhatIsLeftOutIsNotedOnlyWhenTheFileHasIt) {
+    struct row {
+        const char* extra;
+        const char* note;
+        bool noted;
+    };
+    const row rows[] = {
+        {"[DEMANDS]\n J 2 PAT\n", "demand patterns", true},
+        {"[DEMANDS]\n J 2\n", "demand patterns", false},
+        {"[OPTIONS]\n Pattern 1\n", "demand patterns", true},
+        {"[OPTIONS]\n Pattern\n", "demand patterns", false},
+        {"[OPTIONS]\n Quality Age\n", "water quality", true},
+        {"[OPTIONS]\n Quality None\n", "water quality", false},
+        {"[QUALITY]\n J 0.5\n", "water quality", true},
+        {"[SOURCES]\n R CONCEN 1\n", "water quality", true},
+        {"[RULES]\nRULE 1\nIF TANK T LEVEL > 5\nTHEN PIPE P STATUS IS CLOSED\n"
+         "RULE 2\nIF TANK T LEVEL < 1\nTHEN PIPE P STATUS IS OPEN\n",
+         "2 rule(s) of [RULES]", true},
+        {"[OPTIONS]\n Demand Model PDA\n", "pressure-driven demands", true},
+        {"[OPTIONS]\n Demand Model DDA\n", "pressure-driven demands", false},
+        {"[JUNCTIONS]\n K 5 1 PAT\n", "demand patterns", true},
+        {"[PATTERNS]\n PAT 1 2\n", "demand patterns", true},
+        {"[PATTERNS]\n PAT\n", "demand patterns", true},
+        {"[STATUS]\n P Closed\n", "status of link P (line 8): P Closed", true},
+        {"[RESERVOIRS]\n R2 70 PAT\n", "the head pattern of reservoir R2", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.extra);
+        const inp_network n = read_inp(small_net(r.extra));
+        EXPECT_EQ(notes(n, r.note), r.noted) << left_out_text(n);
+    }
+}
+
+TEST(InpReader, DemandsOfAReservoirArePassedOverAndJunctionDemandsReplaceTheirBase) {
+    const inp_network n = read_inp(small_net("[DEMANDS]\n R 5\n J 2\n J 3\n"));
+    ASSERT_EQ(n.junctions.size(), 1u);
+    EXPECT_DOUBLE_EQ(n.junctions[0].demand, 5);
+}
+
+// Tabs, vertical tabs, form feeds and carriage returns all part fields; a
+// sign in front of a number is allowed.
+TEST(InpReader, EveryBlankPartsFieldsAndAPlusSignIsANumber) {
+    const inp_network n = read_inp("[RESERVOIRS]\r\n R\t80\r\n[JUNCTIONS]\n J\v+5\f1 \r\n K 6 1\n");
+    ASSERT_EQ(n.junctions.size(), 2u);
+    EXPECT_EQ(n.junctions[0].id, "J");
+    EXPECT_DOUBLE_EQ(n.junctions[0].elev, 5);
+    EXPECT_DOUBLE_EQ(n.junctions[0].demand, 1);
+    ASSERT_EQ(n.sources.size(), 1u);
+    EXPECT_DOUBLE_EQ(n.sources[0].head, 80);
+}
+
+// Comment lines of [TITLE] are kept for the data file's title; comments of
+// other sections and blank title lines are not.
+TEST(InpReader, OnlyTheTitlesCommentLinesAreKept) {
+    const inp_network n =
+        read_inp("[TITLE]\nTown\n; drawn 2024\n\n[JUNCTIONS]\n; elevations in m\n J 5 1\n");
+    EXPECT_EQ(n.title, (std::vector<std::string>{"Town"}));
+    EXPECT_EQ(n.title_comments, (std::vector<std::string>{"drawn 2024"}));
+}
+
+TEST(InpReader, BadLinesEndWithTheirCause) {
+    struct bad_case {
+        std::string text;
+        std::string cause;
+    };
+    const std::string forty(40, 'x');
+    const bad_case cases[] = {
+        {small_net("[DEMANDS]\n J\n"), "8 行目 [DEMANDS]: 項目が足りません"},
+        {small_net("[DEMANDS]\n K 2\n"), "節点 \"K\" はありません"},
+        {small_net("[OPTIONS]\n Headloss\n"), "8 行目 [OPTIONS]: 項目が足りません"},
+        {small_net("[OPTIONS]\n Headloss Manning\n"), "\"Manning\" があります"},
+        {small_net("[OPTIONS]\n Specific Gravity\n"), "項目が足りません"},
+        {small_net("[OPTIONS]\n Pressure\n"), "8 行目 [OPTIONS]: 項目が足りません"},
+        {small_net("[OPTIONS]\n Pressure atm\n"), "圧力の単位 \"atm\" を知りません"},
+        {small_net("[TANKS]\n T 10 2 1 5\n"), "8 行目 [TANKS]: 項目が足りません"},
+        {small_net("[TANKS]\n T 10 2 1 5 d\n"), "直径に数値でない \"d\""},
+        {small_net("[TANKS]\n J 10 2 1 5 20\n"), "節点 ID \"J\" が二度定義されています"},
+        {small_net("[PUMPS]\n PU J R SPEED\n"), "ポンプの SPEED に値がありません"},
+        {small_net("[PUMPS]\n PU J R FLOW 5\n"), "（\"FLOW\" があります）"},
+        {small_net("[PIPES]\n Q R J 1 1 1 0.5 Shut\n"), "（\"Shut\" があります）"},
+        // A quoted ID runs to the next quote, the one right after the first too.
+        {"[RESERVOIRS]\n \"\"x 80\n", "水頭に数値でない \"x\""},
+        {small_net("[OPTIONS]\n Specific Gravity 0\n"), "8 行目 [OPTIONS]: 比重は正の数です"},
+        // A token of 40 bytes is shown whole, one of 41 is cut with "...".
+        {"[RESERVOIRS]\n R " + forty + "\n", "\"" + forty + "\""},
+        {"[RESERVOIRS]\n R " + forty + "y\n", "\"" + forty + "...\""},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            read_inp(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const die_error& e) {
+            EXPECT_NE(e.cause().find(c.cause), std::string::npos) << e.cause();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kanmo
