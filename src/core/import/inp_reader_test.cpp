@@ -76,24 +76,24 @@ TEST(InpReader, WhatIsLeftOutIsNotedOnlyWhenTheFileHasIt) {
         bool noted;
     };
     const row rows[] = {
-        {"[DEMANDS]\n J 2 PAT\n", "demand patterns", true},
-        {"[DEMANDS]\n J 2\n", "demand patterns", false},
-        {"[OPTIONS]\n Pattern 1\n", "demand patterns", true},
-        {"[OPTIONS]\n Pattern\n", "demand patterns", false},
-        {"[OPTIONS]\n Quality Age\n", "water quality", true},
-        {"[OPTIONS]\n Quality None\n", "water quality", false},
-        {"[QUALITY]\n J 0.5\n", "water quality", true},
-        {"[SOURCES]\n R CONCEN 1\n", "water quality", true},
+        {"[DEMANDS]\n J 2 PAT\n", "需要パターンは取り込みません", true},
+        {"[DEMANDS]\n J 2\n", "需要パターンは取り込みません", false},
+        {"[OPTIONS]\n Pattern 1\n", "需要パターンは取り込みません", true},
+        {"[OPTIONS]\n Pattern\n", "需要パターンは取り込みません", false},
+        {"[OPTIONS]\n Quality Age\n", "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません", true},
+        {"[OPTIONS]\n Quality None\n", "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません", false},
+        {"[QUALITY]\n J 0.5\n", "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません", true},
+        {"[SOURCES]\n R CONCEN 1\n", "水質（[QUALITY]、[SOURCES]、QUALITY オプション）は取り込みません", true},
         {"[RULES]\nRULE 1\nIF TANK T LEVEL > 5\nTHEN PIPE P STATUS IS CLOSED\n"
          "RULE 2\nIF TANK T LEVEL < 1\nTHEN PIPE P STATUS IS OPEN\n",
-         "2 rule(s) of [RULES]", true},
-        {"[OPTIONS]\n Demand Model PDA\n", "pressure-driven demands", true},
-        {"[OPTIONS]\n Demand Model DDA\n", "pressure-driven demands", false},
-        {"[JUNCTIONS]\n K 5 1 PAT\n", "demand patterns", true},
-        {"[PATTERNS]\n PAT 1 2\n", "demand patterns", true},
-        {"[PATTERNS]\n PAT\n", "demand patterns", true},
-        {"[STATUS]\n P Closed\n", "status of link P (line 8): P Closed", true},
-        {"[RESERVOIRS]\n R2 70 PAT\n", "the head pattern of reservoir R2", true},
+         "[RULES] の規則 2 個は取り込みません", true},
+        {"[OPTIONS]\n Demand Model PDA\n", "圧力に応じた需要（DEMAND MODEL PDA）は取り込みません", true},
+        {"[OPTIONS]\n Demand Model DDA\n", "圧力に応じた需要（DEMAND MODEL PDA）は取り込みません", false},
+        {"[JUNCTIONS]\n K 5 1 PAT\n", "需要パターンは取り込みません", true},
+        {"[PATTERNS]\n PAT 1 2\n", "需要パターンは取り込みません", true},
+        {"[PATTERNS]\n PAT\n", "需要パターンは取り込みません", true},
+        {"[STATUS]\n P Closed\n", "8 行目の [STATUS]「P Closed」は取り込みません: 管路「P」は", true},
+        {"[RESERVOIRS]\n R2 70 PAT\n", "貯水池「R2」の水頭パターンは取り込みません", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.extra);
