@@ -108,7 +108,7 @@ TEST(InpImport, TankLevelsInFeetBecomeMetres) {
     EXPECT_FLOAT_EQ(n.hwl, static_cast<float>(120 * 0.3048));
     EXPECT_FLOAT_EQ(n.lwl, static_cast<float>(101 * 0.3048));
     EXPECT_FLOAT_EQ(n.ground[0], static_cast<float>(100 * 0.3048));
-    EXPECT_TRUE(has_warning(n, "initial level (32.004 m)")) << all_warnings(n);
+    EXPECT_TRUE(has_warning(n, "初期水位の 32.004 m")) << all_warnings(n);
 }
 
 TEST(InpImport, CoordinatesBecomeNodePlaces) {
@@ -197,7 +197,7 @@ TEST(InpImport, ExportCommentsAreReadOnlyWhenWhole) {
             EXPECT_FLOAT_EQ(n.points[0].head, r.head);
         } else {
             EXPECT_TRUE(n.points.empty());
-            EXPECT_TRUE(has_warning(n, "the file gives none")) << all_warnings(n);
+            EXPECT_TRUE(has_warning(n, "求める動水頭がファイルにないポンプです")) << all_warnings(n);
         }
     }
 }
