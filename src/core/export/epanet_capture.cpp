@@ -105,8 +105,7 @@ void epanet_capture::heads_computed(const run_state& st) {
             q.flow = st.lp_flow(L, j);
             const int sec = static_cast<int>(as_index(st.lp_sec(L, j)));
             if (sec <= 0 || q.from == 0 || q.to == 0) {
-                m.missing.push_back("loop " + std::to_string(L) + " pipe " + std::to_string(j) +
-                                    " (" + st.lp_from(L, j) + " - " + st.lp_to(L, j) + ")");
+                m.missing.push_back({L, j, st.lp_from(L, j), st.lp_to(L, j)});
                 m.positions.push_back(q);
                 continue;
             }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/causes.h"
 #include "export/epanet_layout.h"
 
 namespace kanmo {
@@ -170,16 +171,13 @@ epanet_file epanet_inp(const epanet_model& m) {
         if (p.point == 0 || p.point_setting == 0.0f) continue;
         const std::string& at = m.nodes[p.to].name;
         const bool valve = p.point_setting < 0;
-        const char* kind = valve ? "reducing valve" : "booster pump";
+        const std::string kind = valve ? "減圧弁" : "ブースターポンプ";
         if (p.on_closed_loop) {
-            f.warnings.push_back(std::string("the ") + kind + " at node " + at +
-                                 " lies on a closed loop, whose flows kanmo balances without it: "
-                                 "left out, so EPANET's heads beyond it differ from kanmo's");
+            f.warnings.push_back(note_text(note_id::export_device_on_loop, {at, kind, kind}));
             continue;
         }
         if (!(p.flow > 0)) {
-            f.warnings.push_back(std::string("the ") + kind + " at node " + at +
-                                 " carries no flow towards the node: left out");
+            f.warnings.push_back(note_text(note_id::export_device_no_flow, {at, kind}));
             continue;
         }
         device d;
@@ -190,19 +188,15 @@ epanet_file epanet_inp(const epanet_model& m) {
             const double wanted = std::fabs(static_cast<double>(p.point_setting));
             d.setting = wanted - m.nodes[p.to].ground;
             if (arriving < wanted - 0.0005) {
-                f.warnings.push_back("the reducing valve at node " + at + " receives " +
-                                     num(arriving, 3) + " m, less than its setting " +
-                                     num(wanted, 3) +
-                                     " m: EPANET's PRV stays open there while "
-                                     "kanmo lowers the head to " +
-                                     num(p.head_to, 3) + " m");
+                f.warnings.push_back(
+                    note_text(note_id::export_valve_below_setting,
+                              {at, num(arriving, 3), num(wanted, 3), num(p.head_to, 3)}));
             }
         } else {
             d.setting = static_cast<double>(p.head_to) - arriving;
             d.q = p.flow * 1000.0;
             if (!(d.setting > 0)) {
-                f.warnings.push_back("the booster pump at node " + at +
-                                     " adds no head in kanmo's solution: left out");
+                f.warnings.push_back(note_text(note_id::export_booster_no_head, {at}));
                 continue;
             }
         }
@@ -282,9 +276,7 @@ epanet_file epanet_inp(const epanet_model& m) {
     }
     o += "\n";
     if (n_small > 0) {
-        f.warnings.push_back(std::to_string(n_small) +
-                             " pipe(s) of 55 mm or less: kanmo computes their losses by Weston's "
-                             "formula, EPANET by Hazen-Williams, so their losses differ");
+        f.warnings.push_back(note_text(note_id::export_small_pipes, {std::to_string(n_small)}));
     }
 
     // ---- Pumps, valves and the pump curves -----------------------------------
@@ -348,14 +340,15 @@ epanet_file epanet_inp(const epanet_model& m) {
     o += "\n[END]\n";
 
     // ---- What the file could not carry --------------------------------------
-    for (const std::string& s : m.missing)
-        f.warnings.push_back(s + " names no pipe of the node table: left out");
+    for (const auto& x : m.missing)
+        f.warnings.push_back(
+            note_text(note_id::export_missing_pipe,
+                      {std::to_string(x.loop), std::to_string(x.pipe), x.from, x.to}));
     for (const auto& [sect, ends] : m.unwalked) {
-        f.warnings.push_back("section " + std::to_string(sect) + " (" +
-                             m.nodes.at(ends.first).name + " - " + m.nodes.at(ends.second).name +
-                             ") lies on no loop or path and has no hydraulic data: left out, its "
-                             "water is drawn at node " +
-                             m.nodes.at(ends.first).name);
+        const std::string& from = m.nodes.at(ends.first).name;
+        f.warnings.push_back(
+            note_text(note_id::export_unwalked_section,
+                      {std::to_string(sect), from, m.nodes.at(ends.second).name, from}));
     }
     return f;
 }

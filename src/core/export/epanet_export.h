@@ -87,8 +87,13 @@ struct epanet_model {
     std::vector<epanet_position> positions;  // in loop, then position order
     // Sections that no loop or path walks (no hydraulic data): section -> (from, to).
     std::map<int, std::pair<int, int>> unwalked;
-    // Loop positions that name no pipe of the node table: "loop L pipe j (A - B)".
-    std::vector<std::string> missing;
+    // Loop positions that name no pipe of the node table.
+    struct missing_pipe {
+        int loop = 0;
+        long long pipe = 0;  // position on the loop
+        std::string from, to;
+    };
+    std::vector<missing_pipe> missing;
     // Node row -> its place (m) from the data file's coordinates block.
     std::map<int, layout_point> places;
 };

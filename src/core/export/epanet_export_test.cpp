@@ -139,7 +139,7 @@ TEST(EpanetExport, SmallPipesAreFlagged) {
     const epanet_file f = epanet_inp(m);
     EXPECT_NE(f.text.find("section 4; 55 mm or less"), std::string::npos) << f.text;
     ASSERT_EQ(f.warnings.size(), 1u);
-    EXPECT_NE(f.warnings[0].find("1 pipe(s) of 55 mm or less"), std::string::npos);
+    EXPECT_EQ(f.warnings[0].rfind("口径 55 mm 以下の管が 1 本あります", 0), 0u) << f.warnings[0];
 }
 
 TEST(EpanetExport, ValveOnAPathBecomesAPrv) {
@@ -179,7 +179,7 @@ TEST(EpanetExport, ValveBelowItsSettingIsWarnedAbout) {
     p.head_to = 37.6f;
     const epanet_file f = epanet_inp(m);
     ASSERT_EQ(f.warnings.size(), 1u);
-    EXPECT_NE(f.warnings[0].find("receives 38.8 m, less than its setting 40 m"), std::string::npos)
+    EXPECT_NE(f.warnings[0].find("届く水頭 38.8 m は設定 40 m より低い"), std::string::npos)
         << f.warnings[0];
     EXPECT_EQ(section(f.text, "VALVES").size(), 1u);
 }
@@ -206,10 +206,10 @@ TEST(EpanetExport, PointsThatCannotBeCarriedAreLeftOutWithAWarning) {
         float head_to;
         std::string warning;
     } const cases[] = {
-        {2, -40, 0.0038, 40, "the reducing valve at node B lies on a closed loop"},
-        {3, 60, 0.0, 60, "the booster pump at node C carries no flow towards the node"},
-        {3, -40, -0.003, 40, "the reducing valve at node C carries no flow towards the node"},
-        {3, 60, 0.003, 44, "the booster pump at node C adds no head"},
+        {2, -40, 0.0038, 40, "節点「B」の減圧弁は閉じた管網の上にあり"},
+        {3, 60, 0.0, 60, "節点「C」のブースターポンプには節点へ向かう流れがない"},
+        {3, -40, -0.003, 40, "節点「C」の減圧弁には節点へ向かう流れがない"},
+        {3, 60, 0.003, 44, "節点「C」のブースターポンプは kanmo の解で水頭を加えていない"},
     };
     for (const auto& c : cases) {
         epanet_model m = loop_and_path();
@@ -232,14 +232,14 @@ TEST(EpanetExport, UnwalkedSectionsAndMissingPipesAreReported) {
     epanet_model m = loop_and_path();
     m.nodes.push_back({"D", 24});
     m.unwalked[5] = {4, 5};
-    m.missing.push_back("loop 2 pipe 1 (C - X)");
+    m.missing.push_back({2, 1, "C", "X"});
     const epanet_file f = epanet_inp(m);
     EXPECT_EQ(f.node_id.back(), "");  // D: no exported pipe touches it
     ASSERT_EQ(f.warnings.size(), 2u);
-    EXPECT_EQ(f.warnings[0], "loop 2 pipe 1 (C - X) names no pipe of the node table: left out");
+    EXPECT_EQ(f.warnings[0], "管網 2 の 1 番目の管（C - X）は節点表のどの管でもないので書き出しません");
     EXPECT_EQ(f.warnings[1],
-              "section 5 (C - D) lies on no loop or path and has no hydraulic data: left out, its "
-              "water is drawn at node C");
+              "区間 5（C - D）はどの管網・路線にもなく水理の値がないので書き出しません: "
+              "その水量は節点「C」で取り出します");
 }
 
 // The map: on a grid of pipes no two pipes cross, and each pipe is drawn
