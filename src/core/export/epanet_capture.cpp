@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "data/run_state.h"
 #include "export/epanet_export.h"
@@ -17,24 +16,12 @@ int count_of(float v) {
     return v >= 1 ? static_cast<int>(std::floor(v)) : 0;
 }
 
-// The first node row whose label is `name`; 0 when none.
-// The row of each node name in the node table (the first row that has it),
-// looked up once per case: the rows of every pipe's ends.
-class node_rows {
-public:
-    explicit node_rows(const run_state& st) {
-        const int n = count_of(st.node_count);
-        for (int i = 1; i <= n; ++i) rows_.try_emplace(st.node_label(i), i);
-    }
-    // 0 when no row has the name.
-    int operator()(const std::string& name) const {
-        const auto it = rows_.find(name);
-        return it == rows_.end() ? 0 : it->second;
-    }
-
-private:
-    std::unordered_map<std::string, int> rows_;
-};
+// The first node row whose label is `name`, from the model's lookup; 0 when
+// none.
+int row_of(const run_state& st, const std::string& name) {
+    const auto it = st.label_row.find(name);
+    return it == st.label_row.end() ? 0 : it->second;
+}
 
 bool wanted(const run_state& st, int want_case) {
     return st.case_no == want_case && st.diam_fixed == 1;
@@ -77,12 +64,11 @@ void epanet_capture::heads_computed(const run_state& st) {
     }
 
     // Both ends of every section, in the node table's direction.
-    const node_rows row_of(st);
     std::map<int, std::pair<int, int>> ends;
     for (int i = 1; i <= n; ++i) {
         for (int k = 1; k <= 3; ++k) {
             const long long sec = as_index(st.out_sec(i, k));
-            if (sec > 0) ends[static_cast<int>(sec)] = {i, row_of(st.succ_name(i, k))};
+            if (sec > 0) ends[static_cast<int>(sec)] = {i, row_of(st, st.succ_name(i, k))};
         }
     }
 
@@ -95,8 +81,8 @@ void epanet_capture::heads_computed(const run_state& st) {
             epanet_position q;
             q.loop = L;
             q.pos = j;
-            q.from = row_of(st.lp_from(L, j));
-            q.to = row_of(st.lp_to(L, j));
+            q.from = row_of(st, st.lp_from(L, j));
+            q.to = row_of(st, st.lp_to(L, j));
             q.forward = st.lp_dir(L, j) != 1;
             q.closed = closed;
             q.head_s = st.lp_head_s(L, j);
