@@ -103,7 +103,10 @@ TEST(DataReader, NumbersReadAsStrtodReadsThem) {
                                       "0e400",
                                       "123.456e-3",
                                       "-99999.99999",
-                                      "100000000000000000000000"};
+                                      "100000000000000000000000",
+                                      // exponents too long for any integer
+                                      "1e-99999999999",
+                                      "-5e-2147483649"};
     std::mt19937_64 rng(7);
     for (int i = 0; i < 3000; ++i) {
         std::string t = (rng() & 1) ? "-" : "";
@@ -152,6 +155,23 @@ TEST(DataReader, BadFieldsNameLineAndField) {
         {"1e999\r\n", 0, "T.DAT:1: 1 項目目: 節点表の口径（mm） \"1e999\" は大きすぎます。"},
         {"1\r\n", 1,
          "T.DAT:2: 1 項目目: 節点表の口径（mm）を読む前にデータファイルが終わりました。"},
+        // Something after the digits of the decimals or of the exponent, or
+        // an exponent without digits.
+        {"2.5a\r\n", 0,
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"2.5a\" "
+         "があります。数値として読めません。"},
+        {"1e5x\r\n", 0,
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"1e5x\" "
+         "があります。数値として読めません。"},
+        {"7,1e\r\n", 1,
+         "T.DAT:1: 2 項目目: 節点表の口径（mm）が入るところに \"1e\" "
+         "があります。数値として読めません。"},
+        {"1E+\r\n", 0,
+         "T.DAT:1: 1 項目目: 節点表の口径（mm）が入るところに \"1E+\" "
+         "があります。数値として読めません。"},
+        // An exponent beyond any integer is still far too large.
+        {"1e99999999999\r\n", 0,
+         "T.DAT:1: 1 項目目: 節点表の口径（mm） \"1e99999999999\" は大きすぎます。"},
     };
     for (auto& c : cases) {
         data_reader r = reader_of(c.text);
@@ -194,6 +214,33 @@ TEST(DataReader, TheNextMarkerShowsAShortSection) {
         {"1,2,3\r\nl0\r\n5 ,a\r\n*\r\n", 4, 0,
          "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"l0\" "
          "があります。数値として読めません。"},
+        // The marker after blanks, and with more on its line.
+        {"1,2,3\r\n計算条件\r\n  *,1\r\n", 4, 0,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、3 項目で次の区分になりました。"},
+        // The marker on the heading's own line, a number after it.
+        {"1,2,3\r\n計算条件,*\r\n5\r\n", 4, 0,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、3 項目で次の区分になりました。"},
+        // A row with only its first field.
+        {"1\r\n計算条件\r\n*\r\n", 4, 0,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、1 項目で次の区分になりました。"},
+        // The heading may take seven lines before the marker, not eight.
+        {"1,2,3\r\nA\r\nB\r\nC\r\nD\r\nF\r\nG\r\nH\r\n*\r\n", 4, 0,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、3 項目で次の区分になりました。"},
+        {"1,2,3\r\nA\r\nB\r\nC\r\nD\r\nF\r\nG\r\nH\r\nI\r\n*\r\n", 4, 0,
+         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"A\" "
+         "があります。数値として読めません。"},
+        // Words up to the end of the file: no marker, a mistyped number.
+        {"1,2,3\r\nA\r\n", 4, 0,
+         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"A\" "
+         "があります。数値として読めません。"},
+        // Without a row begun, a word is a mistyped number too.
+        {"1,2\r\n計算条件\r\n*\r\n", 0, 0,
+         "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"計算条件\" "
+         "があります。数値として読めません。"},
+        // A marker read as a text of the row counts where it stood, not
+        // where the reading stopped.
+        {"A,*\r\nB\r\n*\r\n", 4, 2,
+         "T.DAT:1: 計算条件 1の項目が足りません。4 項目のところ、1 項目で次の区分になりました。"},
         {"*\r\nB,C,D\r\nx\r\n", 12, 4,
          "T.DAT:1: 計算条件 1の途中で次の区分の区切り記号 * になりました。行か項目が足りないか、"
          "項目が多すぎる行があるか、終わりの E がありません。"},
@@ -221,6 +268,29 @@ TEST(DataReader, TheNextMarkerShowsAShortSection) {
     EXPECT_EQ(test::die_cause([&] { q.read_f32(item::piping); }),
               "T.DAT:1: 3 項目目: 計算条件 1の配管が入るところに \"x\" "
               "があります。数値として読めません。");
+}
+
+// A reader opened again reads the new file from its start, and a line
+// passed over for its bytes leaves the count of fields as on any new line.
+TEST(DataReader, CountsLinesAndFieldsAfresh) {
+    data_reader r = reader_of("1,2,3\r\n4,5\r\n");
+    EXPECT_EQ(all_fields(r, 4), (std::vector<std::string>{"1", "2", "3", "4"}));
+    r.open_bytes("U.DAT", "6,x\r\n");
+    EXPECT_EQ(r.line(), 0);  // nothing read yet
+    EXPECT_EQ(r.field(), 0);
+    EXPECT_EQ(r.read_i32(), 6);
+    EXPECT_EQ(test::die_cause([&] { r.read_i32(); }),
+              "U.DAT:1: 2 項目目: データファイルの項目が入るところに \"x\" があります。数値として読めません。");
+
+    r.open_bytes("T.DAT", std::string("1,2\r\n3,\x81\x20\r\n4,x\r\n"));
+    EXPECT_EQ(r.scan_text(), "1");
+    EXPECT_EQ(r.scan_text(), "2");
+    EXPECT_EQ(r.scan_text(), std::nullopt);  // line 2 is no text of the code page
+    EXPECT_EQ(r.scan_text(), "4");
+    EXPECT_EQ(test::die_cause([&] { r.read_i32(); }),
+              "T.DAT:3: 2 項目目: データファイルの項目が入るところに \"x\" があります。数値として読めません。");
+    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(r.scan_text(), std::nullopt);
 }
 
 TEST(DataReader, InvalidCp932NamesTheLine) {
