@@ -86,22 +86,11 @@ std::string scaled_round(const decimal& d, int decimals) {
         const auto r = std::to_chars(buf, buf + sizeof buf, kept);
         return std::string(buf, r.ptr);
     }
-    std::string n(static_cast<size_t>(keep), '0');
-    d.digits.copy(n.data(), std::min(n_digits, n.size()));
-    const bool up =
-        static_cast<size_t>(keep) < n_digits && d.digits[static_cast<size_t>(keep)] >= '5';
-    if (up) {
-        size_t i = n.size();
-        while (i > 0 && n[i - 1] == '9') n[--i] = '0';
-        if (i == 0)
-            n.insert(n.begin(), '1');
-        else
-            ++n[i - 1];
-    }
-    const size_t nz = n.find_first_not_of('0');
-    if (nz == std::string::npos) return "0";
-    if (nz > 0) n.erase(0, nz);
-    return n;
+    // Every digit stays: here are only an integer's digits (keep is their
+    // count and the decimals) and a floating-point value's 15 or 7 digits
+    // whose decimals reach past the 18th place.  Zeros make up the rest.
+    if (d.digits == "0") return "0";
+    return d.digits + std::string(static_cast<size_t>(keep) - n_digits, '0');
 }
 
 // Room for the text of a pattern of at most k_short_pattern characters

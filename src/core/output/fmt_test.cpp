@@ -44,6 +44,7 @@ TEST(Fit, ANumberWiderThanItsColumnIsNeverCut) {
     EXPECT_EQ("A" + fit("##0", 12345LL), "A12345");
     EXPECT_EQ("   " + fit("##,##0", 1234567LL), " 1,234,567");
     EXPECT_EQ(fit("##0", 12345LL) + "  B", "12345  B");
+    EXPECT_EQ("A B" + fit("##0", 12345LL), "A B12345");  // only blanks at the row's end
     EXPECT_EQ("A  " + fit("###0", 5LL) + "  " + fit("###0", -123456LL) + "  C",
               "A     5 -123456  C");
     for (float v : {0.0f, 1.5f, -99.25f, 12345.678f})
@@ -69,6 +70,69 @@ TEST(FmtPattern, ALongPatternGivesTheTextOfItsShortForm) {
     }
     EXPECT_EQ(fmt_right(pad + "###,##0.#0", 1234.5), std::string(30, ' ') + "  1,234.50");
     EXPECT_EQ(("AB" + fit(pad + "#0", 7.0)).size(), 2 + pad.size() + 2);
+}
+
+// Each case in the pattern as written and behind 30 more '#', which the
+// short patterns' and the long patterns' ways both have to fill alike:
+// rounding where nothing or one unit is left, carries, numbers of more
+// digits than a 64-bit integer holds, and values beyond any number.
+TEST(FmtPattern, RoundsAndFillsAlikeInShortAndLongPatterns) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        const char* pattern;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"#0.##0", 0.0006, "0.001"},
+        {"#0.##0", 0.0005, "0.001"},
+        {"#0.##0", 0.00049, "0.000"},
+        {"#0.##0", 0.00006, "0.000"},  // not even the next digit
+        {"#0.##0", -0.0006, "-0.001"},
+        {"#0.#0", 0.125, "0.13"},
+        {"#0.#0", 0.124999, "0.12"},
+        {"##0", 2.5, "3"},
+        {"##0", 1234.5678, "1235"},
+        {"###,##0.#0", 99999.995, "100,000.00"},
+        {"#0.##0", 999999999999999.9, "1000000000000000.000"},  // 15 digits, then a carry
+        {"#0.##0", 1e17, "100000000000000000.000"},
+        {"#0", 1.2345678901234568e17, "123456789012346000"},  // 15 digits kept
+        {"###,##0", 9.87654321e20, "987,654,321,000,000,000,000"},
+        {"#0.#0", 0.0, "0.00"},
+        {"0.000000000000000000", 0.0, "0.000000000000000000"},
+        {"0.000000000000000000", 0.5, "0.500000000000000000"},
+        {"#0.##0", inf, "Inf"},
+        {"#0.##0", -inf, "-Inf"},
+        {"#0.##0", std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    };
+    const std::string pad(30, '#');
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmt_pattern(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+        EXPECT_EQ(fmt_pattern(pad + c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    }
+    struct {
+        const char* pattern;
+        float value;
+        const char* text;
+    } float_cases[] = {
+        {"#0.##0", 0.0005f, "0.001"},
+        {"#0.##0", 0.00049f, "0.000"},
+        {"#0.##0", 1e17f, "100000000000000000.000"},  // 7 digits kept
+        {"#0", 3.4028235e38f, "340282300000000000000000000000000000000"},
+        {"#0.#0", std::numeric_limits<float>::infinity(), "Inf"},
+        {"#0.#0", -std::numeric_limits<float>::infinity(), "-Inf"},
+    };
+    for (const auto& c : float_cases) {
+        EXPECT_EQ(fmt_pattern(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+        EXPECT_EQ(fmt_pattern(pad + c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    }
+    EXPECT_EQ(fmt_right("#0.##0", inf), "   Inf");
+    EXPECT_EQ(fmt_right("##0.#0", -std::numeric_limits<float>::infinity()), "  -Inf");
+    // Integers keep every digit, also beyond 17 of them.
+    EXPECT_EQ(fmt_pattern("#0", 12345678901234567LL), "12345678901234567");
+    EXPECT_EQ(fmt_pattern("#0.#0", 123456789012345678LL), "123456789012345678.00");
+    EXPECT_EQ(fmt_pattern("###,##0", std::numeric_limits<long long>::min()),
+              "-9,223,372,036,854,775,808");
+    EXPECT_EQ(fmt_pattern("0.000000000000000000", 0LL), "0.000000000000000000");
 }
 
 TEST(FmtRight, RoundsHalfAwayFromZero) {
@@ -101,6 +165,7 @@ TEST(PadText, LeftAlignedNeverCut) {
     EXPECT_EQ(pad_text(5, "節点"), "節点   ");  // a full-width character counts as one
     EXPECT_EQ(pad_text(0, "A"), "A");
     EXPECT_EQ(pad_text(3, ""), "   ");
+    EXPECT_EQ(pad_text(1, ""), " ");
 }
 
 TEST(PadTextB, RightAlignedInDoubleColumns) {
@@ -108,6 +173,7 @@ TEST(PadTextB, RightAlignedInDoubleColumns) {
     EXPECT_EQ(pad_text_b(4, "節点一"), "節点一");
     EXPECT_EQ(pad_text_b(6, "　平常"), "　平常");  // full-width blanks stay
     EXPECT_EQ(pad_text_b(6, "AB"), "  AB");
+    EXPECT_EQ(pad_text_b(5, "AB"), " AB");
     EXPECT_EQ(pad_text_b(4, "   "), "    ");
 }
 
@@ -120,6 +186,11 @@ TEST(NumText, ShortestDecimalForm) {
     EXPECT_EQ(num_text(1234567.0f), "1234567");
     EXPECT_EQ(num_text(12345678.0f), "1.234568E+07");
     EXPECT_EQ(num_text(1e20f), "1E+20");
+    EXPECT_EQ(num_text(1.5e20f), "1.5E+20");
+    // A float that seven digits cannot tell from its neighbour shows those
+    // seven digits, without the zeros at their end.
+    EXPECT_EQ(num_text(1.0000001f), "1");
+    EXPECT_EQ(num_text(1.2300001f), "1.23");
     // The exponent form starts below 1E-04, as C's %G does.
     EXPECT_EQ(num_text(0.0001f), "0.0001");
     EXPECT_EQ(num_text(0.00009f), "9E-05");
@@ -144,6 +215,9 @@ TEST(DisplayWidth, FullWidthCountsTwo) {
     EXPECT_EQ(display_width("ｼｽﾃﾑ"), 4u);  // half-width katakana: one byte, one column
     EXPECT_EQ(display_width("　"), 2u);
     EXPECT_EQ(display_width("Ａ1"), 3u);
+    EXPECT_EQ(display_width("｡ｶﾟ"), 3u);  // the first and the last half-width katakana
+    EXPECT_EQ(display_width("±1×2"), 6u);  // two-byte UTF-8: not in one byte of the code page
+    EXPECT_EQ(display_width("😀a"), 3u);   // four-byte UTF-8
 }
 
 }  // namespace
