@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/platform.h"
 #include "data/run_state.h"
 #include "test_support.h"
 
@@ -34,6 +38,9 @@ TEST(TabRule, ColumnMoves) {
     for (int i = 0; i < 14; ++i) fw += "水";
     EXPECT_EQ(tab_to(fw, 30, "X", &wrapped), fw + " X");
     EXPECT_EQ(tab_to(fw + "水", 30, "X", &wrapped), fw + "水\n" + std::string(29, ' ') + "X");
+    // Columns near the start: one blank before column 2, none before column 1.
+    EXPECT_EQ(tab_to("ab", 2, "X", &wrapped), "ab\n X");
+    EXPECT_EQ(tab_to("ab", 1, "X", &wrapped), "ab\nX");
 }
 
 TEST(ProgressLog, KeepsTheNewest80Lines) {
@@ -88,6 +95,75 @@ TEST(ReportSink, FileIsCp932WithCrlfAndNoPageBreaks) {
                                std::string(50, 'b') + "\r\n" + std::string(29, ' ') +
                                test::to_cp932("節点") + "\r\n";
     EXPECT_EQ(test::read_file(o.report_file), expect);
+}
+
+// A line the code page cannot hold ends the run; the file keeps the lines
+// before it, not a part of that line.
+TEST(ReportSink, ALineThatCannotBeWrittenLeavesNothingOfItself) {
+    const std::string path = test::make_temp_dir("sink") + "/出力結果.txt";
+    auto dev = open_cp932_file(path);
+    dev->line("abc");
+    EXPECT_EQ(test::die_cause([&] { dev->line("xyz😀"); }),
+              "報告書の行 「xyz😀」 の文字 \"😀\" (U+1F600) は Shift_JIS（CP932）で書けません。");
+    dev->close();
+    EXPECT_EQ(test::read_file(path), "abc\r\n");
+}
+
+// On a full disk the failure shows where the held lines are written: at the
+// line that fills the piece, or at the close for the last piece; once.
+TEST(ReportSink, AFullDiskIsFoundWhereThePieceIsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /dev/full";
+#endif
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string said = "報告書のファイル /dev/full を書く途中で失敗しました。";
+    auto dev = open_cp932_file("/dev/full");
+    EXPECT_EQ(test::die_cause([&] { dev->line(std::string(8189, 'a')); }), "");  // 8191 held
+    EXPECT_EQ(test::die_cause([&] { dev->line("b"); }), said);  // 8194: written
+    EXPECT_NO_THROW(dev->close());  // said once
+    auto full = open_cp932_file("/dev/full");
+    EXPECT_EQ(test::die_cause([&] { full->line(std::string(8190, 'a')); }), said);  // 8192
+    EXPECT_NO_THROW(full->close());
+    auto small = open_cp932_file("/dev/full");
+    small->line("a");
+    EXPECT_EQ(test::die_cause([&] { small->close(); }), said);
+}
+
+// The printer gets the report's font, its lines and its page breaks.
+TEST(ReportSink, ThePrinterPrintsInMsMinchoOf12Points) {
+    struct printed {
+        std::string font;
+        float points = 0;
+        std::vector<std::string> lines;
+        bool closed = false;
+    };
+    struct printer : report_device {
+        explicit printer(printed& p) : out(p) {}
+        void line(std::string_view text) override { out.lines.emplace_back(text); }
+        void newpage() override { out.lines.emplace_back("<page>"); }
+        void close() override { out.closed = true; }
+        printed& out;
+    };
+    struct with_printer : scripted_platform {
+        printed out;
+        std::unique_ptr<report_device> open_printer(const std::string& font, float points) override {
+            out.font = font;
+            out.points = points;
+            return std::make_unique<printer>(out);
+        }
+    };
+    with_printer p;
+    run_state st(p);
+    st.cond.rep_to_file = 0;
+    mesout_open(st);
+    mesout_print(st, "水理計算書");
+    mesout_newpage(st);
+    mesout_print_at(st, 3, "A");
+    mesout_close(st);
+    EXPECT_EQ(p.out.font, "ＭＳ 明朝");
+    EXPECT_EQ(p.out.points, 12.0f);
+    EXPECT_EQ(p.out.lines, (std::vector<std::string>{"水理計算書", "<page>", "  A"}));
+    EXPECT_TRUE(p.out.closed);
 }
 
 TEST(ReportSink, AnyOtherDestinationIsThePrinter) {
