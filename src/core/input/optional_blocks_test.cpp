@@ -79,6 +79,14 @@ TEST(OptionalBlocks, UnreadableBytesAfterTheLastSectionArePassedOver) {
     EXPECT_EQ(st.blocks[0].rows.size(), 1u);
 }
 
+// A block starts at its marker: a star directly followed by the key.  The
+// key behind any other character is a text like any other.
+TEST(OptionalBlocks, OnlyTheStarAndTheKeyStartABlock) {
+    const run_result r = run_text(k_network + "x節点座標\r\nA, 1, 2\r\nE\r\n");
+    EXPECT_EQ(r.out.status, run_status::completed);
+    EXPECT_TRUE(r.blocks.empty());
+}
+
 TEST(OptionalBlocks, AFaultyBlockEndsTheRunWithItsCause) {
     const struct {
         std::string block, cause;
@@ -96,6 +104,12 @@ TEST(OptionalBlocks, AFaultyBlockEndsTheRunWithItsCause) {
         {"*節点座標\r\nA, 0, 0\r\nB, 1.5e15, 0\r\nE\r\n",
          "T.DAT:24: 2 項目目: 節点座標: 節点「B」のx（m） 1.5E+15 は大きすぎます（座標は絶対値 "
          "1e15 m まで）"},
+        // A design-pressure row names a case: 1 to the count of cases, as
+        // a plain number of at most four digits.
+        {"*設計水圧\r\n0, 20\r\nE\r\n",
+         "T.DAT:23: 設計水圧: ケース「0」はありません（ケースは 1〜1）"},
+        {"*設計水圧\r\n12345678901, 20\r\nE\r\n",
+         "T.DAT:23: 設計水圧: ケース「12345678901」はありません（ケースは 1〜1）"},
         {"*節点座標\r\nA, 0, -1e308\r\nE\r\n",
          "T.DAT:23: 3 項目目: 節点座標: 節点「A」のy（m） -1E+308 は大きすぎます（座標は絶対値 "
          "1e15 m まで）"},

@@ -104,7 +104,7 @@ TEST(Cp932, Utf8ValidityAndMessages) {
     EXPECT_TRUE(is_valid_utf8("abc 水理 😀"));
     for (const char* bad :
          {"\x80", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-          "\xF5\x80\x80\x80", "\xE6\xB0", "a\xE6", "\xFE", "\xE6\xB0\x34"}) {
+          "\xF5\x80\x80\x80", "\xE6\xB0", "a\xE6", "\xFE", "\xE6\xB0\x34", "\xC3\x41"}) {
         EXPECT_FALSE(is_valid_utf8(bad)) << testing::PrintToString(bad);
         EXPECT_EQ(utf8_to_cp932(bad), std::nullopt) << testing::PrintToString(bad);
     }
@@ -113,7 +113,28 @@ TEST(Cp932, Utf8ValidityAndMessages) {
     EXPECT_EQ(first_non_cp932("\xE3\x80\x9C"), std::nullopt);  // the wave dash has a form
     EXPECT_EQ(describe_char(U'😀'), "\"😀\" (U+1F600)");
     EXPECT_EQ(describe_char(U'€'), "\"€\" (U+20AC)");
-    EXPECT_EQ(describe_char(0x85), "U+0085");
+    // Control characters by their number alone; characters of every length
+    // of UTF-8 in quotes.
+    const struct {
+        char32_t c;
+        const char* text;
+    } described[] = {
+        {0x85, "U+0085"},
+        {0x1F, "U+001F"},
+        {0x7F, "U+007F"},
+        {0x9F, "U+009F"},
+        {0x20, "\" \" (U+0020)"},
+        {0xA0, "\"\u00A0\" (U+00A0)"},
+        {0x2000B, "\"\U0002000B\" (U+2000B)"},  // a name's character beyond the code page
+        {0x10FFFD, "\"\U0010FFFD\" (U+10FFFD)"},
+    };
+    for (const auto& d : described) EXPECT_EQ(describe_char(d.c), d.text) << d.text;
+    // A text ends where it ends, whatever the memory after it holds.
+    const std::string bytes = "A\x82\xA0";
+    EXPECT_EQ(cp932_to_utf8(std::string_view(bytes).substr(0, 2)), std::nullopt);  // a lone lead byte
+    EXPECT_EQ(cp932_to_utf8(bytes), "Aあ");
+    const std::string utf8 = "A\xE6\xB0\xB4";
+    EXPECT_EQ(utf8_to_cp932(std::string_view(utf8).substr(0, 1)), "A");
 }
 
 #if __has_include(<iconv.h>) && defined(__GLIBC__)
