@@ -87,6 +87,18 @@ TEST(ReportCost, ReportWithoutPipeTypes) {
     EXPECT_EQ(f.report(), want);
 }
 
+// A standard diameter no pipe has gets no row.
+TEST(ReportCost, UnusedDiametersAreLeftOut) {
+    report_fixture f;
+    setup(f, 0);
+    f.st.lp_diam(1, 4) = 0.15f;  // 200 mm no longer laid
+    report_cost(f.st);
+    std::vector<std::string> want = report_head("     2,650,000");
+    want.push_back(sp(41) + "  100" + sp(3) + "     50" + sp(3) + "  5,000" + sp(3) + "   250,000");
+    want.push_back(sp(41) + "  150" + sp(3) + "    300" + sp(3) + "  8,000" + sp(3) + " 2,400,000");
+    EXPECT_EQ(f.report(), want);
+}
+
 std::vector<std::string> log_head(const std::string& total) {
     return {"                         ********* 概　算　工　事　費 **********    事業名  :  テスト水道",
             "", "", "            工事費（概算金額）　\\ " + total, "", "             ( 工 事 明 細　)", "",

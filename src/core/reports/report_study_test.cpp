@@ -177,6 +177,10 @@ TEST(ReportStudy, MoreThanFiveHundredSectionsEndTheRun) {
     setup(f, 3);
     f.st.sect_count = 501;
     EXPECT_THROW(report_study(f.st), die_error);
+    report_fixture full;  // five hundred are taken
+    setup(full, 3);
+    full.st.sect_count = 500;
+    EXPECT_NO_THROW(report_study(full.st));
 }
 
 // A log row holds sections s, s + 30 and s + 60, a report row s, s + 34,

@@ -227,6 +227,7 @@ TEST(ReportSupply, SectionPages) {
         if (headings == 2) {
             // Seven empty lines, then the heading, the units and the 35th row.
             for (size_t i = second - 7; i < second; ++i) EXPECT_EQ(r[i], "");
+            EXPECT_EQ(r[second - 8].substr(0, 10), sp(4) + " " + "N34  ");  // not an eighth
             EXPECT_EQ(r[second + 1], k_row_units);
             EXPECT_EQ(r[second + 2].substr(0, 10), sp(4) + " " + "N35  ");
             EXPECT_EQ(second + 3, r.size());
