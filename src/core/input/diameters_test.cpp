@@ -68,3 +68,28 @@ TEST(Diameters, FourPipeTypesStillShowTheRows) {
 
 }  // namespace
 }  // namespace kanmo::test
+
+namespace kanmo::test {
+namespace {
+
+// A row short of its prices runs into the next section's marker: the cause
+// says how many fields the row has (the diameter and a price for "no type"
+// and for each type) and how many it had.
+TEST(Diameters, AShortRowSaysItsFieldsBeforeTheNextMarker) {
+    const struct {
+        std::vector<std::string> types;
+        std::string text, cause;
+    } cases[] = {
+        {{}, "口径 単価\n*\n75, 12000\n150\n*\nNEXT\n",
+         "KGA.DAT:4: 標準口径・単価の項目が足りません。2 項目のところ、1 項目で次の区分になりました。"},
+        {{"VP"}, "口径 単価\n*\n75, 12000, 9000\n150, 8000\n*\nNEXT\n",
+         "KGA.DAT:4: 標準口径・単価の項目が足りません。3 項目のところ、2 項目で次の区分になりました。"},
+    };
+    for (const auto& c : cases) {
+        stage_run r(c.text);
+        EXPECT_EQ(die_cause([&] { run(r, c.types, 0); }), c.cause) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace kanmo::test
