@@ -237,6 +237,10 @@ TEST(DataReader, TheNextMarkerShowsAShortSection) {
         {"1,2\r\n計算条件\r\n*\r\n", 0, 0,
          "T.DAT:2: 1 項目目: 計算条件 1の項目が入るところに \"計算条件\" "
          "があります。数値として読めません。"},
+        // Only a word says the row ran onto a heading: a quoted number too
+        // large is too large, whatever follows.
+        {"1,2,3\r\n\"1e999\"\r\n*\r\n", 4, 0,
+         "T.DAT:2: 1 項目目: 計算条件 1の項目 \"1e999\" は大きすぎます。"},
         // A marker read as a text of the row counts where it stood, not
         // where the reading stopped.
         {"A,*\r\nB\r\n*\r\n", 4, 2,
