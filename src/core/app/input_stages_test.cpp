@@ -52,6 +52,25 @@ TEST(GuardedRun, TheCauseNamesTheLineWhileTheFileIsRead) {
     }
 }
 
+// A report file that cannot be made is no fault of the data file: its cause
+// names no line of it, though the conditions before were read from it.
+TEST(GuardedRun, AReportThatCannotBeMadeNamesNoLineOfTheDataFile) {
+    struct no_report : test::scripted_platform {
+        std::unique_ptr<report_device> open_report_file(const std::string& path) override {
+            throw die_error(cause_id::report_file_create, {path});
+        }
+    };
+    no_report p;
+    run_options o;
+    o.data_file = "T.DAT";
+    o.data_bytes = test::to_cp932("*\r\n0,2,1,1,0,0,0,2,0,1,0,1\r\n*\r\n0.01,30,28,1,0,0\r\n");
+    o.report_file = "R.TXT";
+    run_state st(p, o);
+    const run_outcome out = run_calc(st);
+    EXPECT_EQ(out.status, run_status::failed);
+    EXPECT_EQ(out.cause, cause_text(cause_id::report_file_create, {"R.TXT"}));
+}
+
 // Failures of the library are told in the user's words, at their place.
 TEST(GuardedRun, MemoryAndLibraryFailuresInPlainWords) {
     for (bool memory : {true, false}) {

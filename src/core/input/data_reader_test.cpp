@@ -184,6 +184,11 @@ TEST(DataReader, BadFieldsNameLineAndField) {
             EXPECT_EQ(e.cause(), c.cause);
         }
     }
+    // Too large for any number at all, also where a 64-bit number is read.
+    data_reader huge = reader_of("1e999\r\n");
+    huge.begin_section(section::node_table);
+    EXPECT_EQ(test::die_cause([&] { huge.read_f64(item::pipe_diam); }),
+              "T.DAT:1: 1 項目目: 節点表の口径（mm） \"1e999\" は大きすぎます。");
     data_reader big = reader_of("40000,1e39\r\n");
     EXPECT_THROW(big.read_i16(), die_error);
     EXPECT_THROW(big.read_f32(), die_error);

@@ -104,7 +104,7 @@ TEST(Cp932, Utf8ValidityAndMessages) {
     EXPECT_TRUE(is_valid_utf8("abc 水理 😀"));
     for (const char* bad :
          {"\x80", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-          "\xF5\x80\x80\x80", "\xE6\xB0", "a\xE6", "\xFE", "\xE6\xB0\x34", "\xC3\x41"}) {
+          "\xF5\x80\x80\x80", "\xE6\xB0", "a\xE6", "\xFE", "\xE6\xB0\x34", "\xC3\x41", "a\x80"}) {
         EXPECT_FALSE(is_valid_utf8(bad)) << testing::PrintToString(bad);
         EXPECT_EQ(utf8_to_cp932(bad), std::nullopt) << testing::PrintToString(bad);
     }
