@@ -57,3 +57,18 @@ TEST(Titles, ElevenCasesFillTheCaseTable) {
 
 }  // namespace
 }  // namespace kanmo::test
+
+namespace kanmo::test {
+namespace {
+
+// Titles short of their case names at the end of the file: the cause counts
+// the title and a name for every case.
+TEST(Titles, ShortOfCaseNamesAtTheEndOfTheFile) {
+    stage_run r("表題と ケース名\n*\nサンプル町配水管網\n*\n");
+    prepare(r, 2, 0);
+    EXPECT_EQ(die_cause([&] { read_titles(r.st); }),
+              "KGA.DAT:3: 表題・ケース名の項目が足りません。3 項目のところ、1 項目で次の区分になりました。");
+}
+
+}  // namespace
+}  // namespace kanmo::test

@@ -144,6 +144,22 @@ TEST(ReportSupply, ElevenCategoriesContinueBothSections) {
     EXPECT_EQ(f.st.misc_sum, 99.0f);
 }
 
+// Ten categories fill the first block of unit quantities: no second block.
+TEST(ReportSupply, TenCategoriesNeedNoSecondBlock) {
+    report_fixture f;
+    setup(f, 10);
+    report_supply(f.st);
+    const auto& r = f.report();
+    size_t units = 0, next = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (units == 0 && r[i].starts_with(sp(5) + "    250")) units = i;
+        if (next == 0 && r[i] == "     2) 設　計　給　水　量　(最大値)") next = i;
+    }
+    ASSERT_GT(units, 0u);
+    EXPECT_EQ(next, units + 4);  // three blank lines between
+    EXPECT_TRUE(r[units].ends_with("     1,000"));
+}
+
 TEST(ReportSupply, NineCategoriesAndEight) {
     {
         report_fixture f;
