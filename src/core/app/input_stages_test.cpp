@@ -85,7 +85,7 @@ TEST(GuardedRun, MemoryAndLibraryFailuresInPlainWords) {
         });
         EXPECT_EQ(out.status, run_status::failed);
         EXPECT_EQ(out.cause, "T.DAT:1: " + cause_text(memory ? cause_id::out_of_memory
-                                                              : cause_id::unexpected));
+                                                             : cause_id::unexpected));
     }
 }
 

@@ -34,7 +34,8 @@ TEST(DieError, ABadCountIsNamedByItsPlaceInTheDataFile) {
     const std::string overrun = die_error(cause_id::table_overrun).cause();
     for (const auto& [table, which] : {std::pair{"pop", 1}, std::pair{"pop", 2},
                                        std::pair{"ptype_name", 2}, std::pair{"node_gh", 0}})
-        EXPECT_EQ(die_error::table_size(table, which, -1).cause(), overrun) << table << " " << which;
+        EXPECT_EQ(die_error::table_size(table, which, -1).cause(), overrun)
+            << table << " " << which;
 }
 
 }  // namespace

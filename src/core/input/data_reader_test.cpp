@@ -77,36 +77,14 @@ TEST(DataReader, Numbers) {
 // ones, long ones, exponents near and past the range of exact powers of ten,
 // zeros before and after the digits, negative zero.
 TEST(DataReader, NumbersReadAsStrtodReadsThem) {
-    std::vector<std::string> texts = {"0",
-                                      "-0",
-                                      "-0.0",
-                                      "0.000",
-                                      "+.5",
-                                      "00012.5000",
-                                      "0.1",
-                                      "0.3",
-                                      "1.15",
-                                      "29.9",
-                                      "123456789012345",
-                                      "1234567890123456",
-                                      "9007199254740993",
-                                      "0.000000000000000000001",
-                                      "1e22",
-                                      "1e23",
-                                      "1e-22",
-                                      "1e-23",
-                                      "12345e-27",
-                                      "4.35E+2",
-                                      "1.7976931348623157e308",
-                                      "2.2250738585072014e-308",
-                                      "5e-324",
-                                      "0e400",
-                                      "123.456e-3",
-                                      "-99999.99999",
-                                      "100000000000000000000000",
-                                      // exponents too long for any integer
-                                      "1e-99999999999",
-                                      "-5e-2147483649"};
+    std::vector<std::string> texts = {
+        "0", "-0", "-0.0", "0.000", "+.5", "00012.5000", "0.1", "0.3", "1.15", "29.9",
+        "123456789012345", "1234567890123456", "9007199254740993", "0.000000000000000000001",
+        "1e22", "1e23", "1e-22", "1e-23", "12345e-27", "4.35E+2", "1.7976931348623157e308",
+        "2.2250738585072014e-308", "5e-324", "0e400", "123.456e-3", "-99999.99999",
+        "100000000000000000000000",
+        // exponents too long for any integer
+        "1e-99999999999", "-5e-2147483649"};
     std::mt19937_64 rng(7);
     for (int i = 0; i < 3000; ++i) {
         std::string t = (rng() & 1) ? "-" : "";
@@ -289,7 +267,8 @@ TEST(DataReader, CountsLinesAndFieldsAfresh) {
     EXPECT_EQ(r.field(), 0);
     EXPECT_EQ(r.read_i32(), 6);
     EXPECT_EQ(test::die_cause([&] { r.read_i32(); }),
-              "U.DAT:1: 2 項目目: データファイルの項目が入るところに \"x\" があります。数値として読めません。");
+              "U.DAT:1: 2 項目目: データファイルの項目が入るところに \"x\" "
+              "があります。数値として読めません。");
 
     r.open_bytes("T.DAT", std::string("1,2\r\n3,\x81\x20\r\n4,x\r\n"));
     EXPECT_EQ(r.scan_text(), "1");
@@ -297,7 +276,8 @@ TEST(DataReader, CountsLinesAndFieldsAfresh) {
     EXPECT_EQ(r.scan_text(), std::nullopt);  // line 2 is no text of the code page
     EXPECT_EQ(r.scan_text(), "4");
     EXPECT_EQ(test::die_cause([&] { r.read_i32(); }),
-              "T.DAT:3: 2 項目目: データファイルの項目が入るところに \"x\" があります。数値として読めません。");
+              "T.DAT:3: 2 項目目: データファイルの項目が入るところに \"x\" "
+              "があります。数値として読めません。");
     EXPECT_TRUE(r.at_end());
     EXPECT_EQ(r.scan_text(), std::nullopt);
 }

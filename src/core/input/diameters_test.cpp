@@ -80,10 +80,14 @@ TEST(Diameters, AShortRowSaysItsFieldsBeforeTheNextMarker) {
         std::vector<std::string> types;
         std::string text, cause;
     } cases[] = {
-        {{}, "口径 単価\n*\n75, 12000\n150\n*\nNEXT\n",
-         "KGA.DAT:4: 標準口径・単価の項目が足りません。2 項目のところ、1 項目で次の区分になりました。"},
-        {{"VP"}, "口径 単価\n*\n75, 12000, 9000\n150, 8000\n*\nNEXT\n",
-         "KGA.DAT:4: 標準口径・単価の項目が足りません。3 項目のところ、2 項目で次の区分になりました。"},
+        {{},
+         "口径 単価\n*\n75, 12000\n150\n*\nNEXT\n",
+         "KGA.DAT:4: 標準口径・単価の項目が足りません。2 項目のところ、1 "
+         "項目で次の区分になりました。"},
+        {{"VP"},
+         "口径 単価\n*\n75, 12000, 9000\n150, 8000\n*\nNEXT\n",
+         "KGA.DAT:4: 標準口径・単価の項目が足りません。3 項目のところ、2 "
+         "項目で次の区分になりました。"},
     };
     for (const auto& c : cases) {
         stage_run r(c.text);

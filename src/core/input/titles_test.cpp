@@ -67,7 +67,8 @@ TEST(Titles, ShortOfCaseNamesAtTheEndOfTheFile) {
     stage_run r("表題と ケース名\n*\nサンプル町配水管網\n*\n");
     prepare(r, 2, 0);
     EXPECT_EQ(die_cause([&] { read_titles(r.st); }),
-              "KGA.DAT:3: 表題・ケース名の項目が足りません。3 項目のところ、1 項目で次の区分になりました。");
+              "KGA.DAT:3: 表題・ケース名の項目が足りません。3 項目のところ、1 "
+              "項目で次の区分になりました。");
 }
 
 }  // namespace

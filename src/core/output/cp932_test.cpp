@@ -131,7 +131,8 @@ TEST(Cp932, Utf8ValidityAndMessages) {
     for (const auto& d : described) EXPECT_EQ(describe_char(d.c), d.text) << d.text;
     // A text ends where it ends, whatever the memory after it holds.
     const std::string bytes = "A\x82\xA0";
-    EXPECT_EQ(cp932_to_utf8(std::string_view(bytes).substr(0, 2)), std::nullopt);  // a lone lead byte
+    EXPECT_EQ(cp932_to_utf8(std::string_view(bytes).substr(0, 2)),
+              std::nullopt);  // a lone lead byte
     EXPECT_EQ(cp932_to_utf8(bytes), "Aあ");
     const std::string utf8 = "A\xE6\xB0\xB4";
     EXPECT_EQ(utf8_to_cp932(std::string_view(utf8).substr(0, 1)), "A");

@@ -215,9 +215,9 @@ TEST(DisplayWidth, FullWidthCountsTwo) {
     EXPECT_EQ(display_width("ｼｽﾃﾑ"), 4u);  // half-width katakana: one byte, one column
     EXPECT_EQ(display_width("　"), 2u);
     EXPECT_EQ(display_width("Ａ1"), 3u);
-    EXPECT_EQ(display_width("｡ｶﾟ"), 3u);  // the first and the last half-width katakana
+    EXPECT_EQ(display_width("｡ｶﾟ"), 3u);   // the first and the last half-width katakana
     EXPECT_EQ(display_width("±1×2"), 6u);  // two-byte UTF-8: not in one byte of the code page
-    EXPECT_EQ(display_width("😀a"), 3u);   // four-byte UTF-8
+    EXPECT_EQ(display_width("😀a"), 3u);    // four-byte UTF-8
     EXPECT_EQ(display_width("😀"), 2u);
 }
 

@@ -1,7 +1,3 @@
-#include "output/progress_log.h"
-#include "output/report_sink.h"
-#include "output/run_prompts.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +7,9 @@
 
 #include "app/platform.h"
 #include "data/run_state.h"
+#include "output/progress_log.h"
+#include "output/report_sink.h"
+#include "output/run_prompts.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -119,8 +118,8 @@ TEST(ReportSink, AFullDiskIsFoundWhereThePieceIsWritten) {
     const std::string said = "報告書のファイル /dev/full を書く途中で失敗しました。";
     auto dev = open_cp932_file("/dev/full");
     EXPECT_EQ(test::die_cause([&] { dev->line(std::string(8189, 'a')); }), "");  // 8191 held
-    EXPECT_EQ(test::die_cause([&] { dev->line("b"); }), said);  // 8194: written
-    EXPECT_NO_THROW(dev->close());  // said once
+    EXPECT_EQ(test::die_cause([&] { dev->line("b"); }), said);                   // 8194: written
+    EXPECT_NO_THROW(dev->close());                                               // said once
     auto full = open_cp932_file("/dev/full");
     EXPECT_EQ(test::die_cause([&] { full->line(std::string(8190, 'a')); }), said);  // 8192
     EXPECT_NO_THROW(full->close());
@@ -146,7 +145,8 @@ TEST(ReportSink, ThePrinterPrintsInMsMinchoOf12Points) {
     };
     struct with_printer : scripted_platform {
         printed out;
-        std::unique_ptr<report_device> open_printer(const std::string& font, float points) override {
+        std::unique_ptr<report_device> open_printer(const std::string& font,
+                                                    float points) override {
             out.font = font;
             out.points = points;
             return std::make_unique<printer>(out);

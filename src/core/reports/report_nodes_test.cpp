@@ -28,7 +28,7 @@ TEST(NodeData, ReadAgainFromItsSourceEveryNodeShowsItsTableValue) {
         node_data_source at;
         float effective;
     } want[] = {
-        {{1, 1, true}, 60.0f - 5.0f},  // A, the supply
+        {{1, 1, true}, 60.0f - 5.0f},   // A, the supply
         {{1, 1, false}, 51.0f - 1.0f},  // B, first reached by loop 1
         {{1, 2, false}, 52.0f - 2.0f},  // C
         {{2, 1, false}, 61.0f - 1.0f},  // D, only on loop 2
