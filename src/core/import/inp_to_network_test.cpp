@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/die_error.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -197,7 +199,8 @@ TEST(InpImport, ExportCommentsAreReadOnlyWhenWhole) {
             EXPECT_FLOAT_EQ(n.points[0].head, r.head);
         } else {
             EXPECT_TRUE(n.points.empty());
-            EXPECT_TRUE(has_warning(n, "求める動水頭がファイルにないポンプです")) << all_warnings(n);
+            EXPECT_TRUE(has_warning(n, "求める動水頭がファイルにないポンプです"))
+                << all_warnings(n);
         }
     }
 }
@@ -484,6 +487,137 @@ TEST(InpImport, MoreThan400NodesEndWithACause) {
         ADD_FAILURE() << "no error";
     } catch (const die_error& e) {
         EXPECT_NE(e.cause().find("401"), std::string::npos) << e.cause();
+    }
+}
+
+// The whole of an import, one line per item: the title and water levels, every
+// node (name, ground height, flow, place), every pipe, every pressure-change
+// point, then every note in order.
+std::string summary(const imported_network& n) {
+    auto g = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+        return std::string(buf);
+    };
+    std::string s = "title " + n.title + "; HWL " + g(n.hwl) + ", LWL " + g(n.lwl) + "\n";
+    for (size_t i = 0; i < n.net.nodes.size(); ++i) {
+        const plain_node& nd = n.net.nodes[i];
+        s += "node " + nd.name + " " + g(n.ground[i]) + " m " + g(n.demand[i]) + " L/s";
+        if (nd.place) s += " at " + g(nd.place->x) + "," + g(nd.place->y);
+        s += "\n";
+    }
+    for (const plain_pipe& p : n.net.pipes)
+        s += "pipe " + p.a + "-" + p.b + " " + g(p.len) + " m " + g(p.diam) + " mm\n";
+    for (const imported_point& p : n.points) s += "point " + p.node + " " + g(p.head) + " m\n";
+    for (const std::string& w : n.warnings) s += "- " + w + "\n";
+    return s;
+}
+
+// Small files, each imported whole: the export's own comments, names the data
+// file cannot hold, what is left out and why, the lists of pipes kanmo
+// computes otherwise (five named in full, a sixth only counted), devices where
+// the export puts them and elsewhere, and a pump that lifts the supply.
+TEST(InpImport, SmallFilesImportedWhole) {
+    struct file_case {
+        const char* what;
+        std::string inp;
+        std::string expected;
+    };
+    const file_case cases[] = {
+        {"an export of kanmo with its devices and what the data file cannot hold",
+         "[TITLE]\nkanmo network, load case 1, final pass\n;Network: 試験町\n"
+         "[JUNCTIONS]\n N2 20 1 ;node 配水池前\n A 12 0.5 ;node \n E 11 0.25\n"
+         " B😀 10 0\n B_ 10 0.75\n 8 12 0.5\n 8_in 12 0\n 9 15 0.5\n 9_in 15 0\n"
+         " C1 9 0\n C2 9 0\n C3 9 0\n C4 9 0.1\n K 5 1\n L 5 0\n M 5 0\n"
+         "[RESERVOIRS]\n N1 62 ;supply node 配水池, low water level; ground height 58 m\n"
+         " R2 70\n"
+         "[PIPES]\n S1 N1 N2 850 250 110 0 Open\n P1 N2 A 300 150 100 0.2\n"
+         " P2 A E 200 50 110 0.5\n P3 E B😀 100 40 110 0 CV\n P4 B😀 B_ 100 100 110 1\n"
+         " P5 B_ B😀 100 100 110\n P6 N2 R2 100 100 110\n P7 A A 10 100 110\n"
+         " P8 A B_ 10 100 110 0 Closed\n 2-8 N2 8_in 400 150 110\n 2-9 N2 9_in 300 100 110\n"
+         " Q1 E C1 50 50 110 1\n Q2 C1 C2 50 50 110 1\n Q3 C2 C3 50 50 110\n"
+         " Q4 C3 C4 50 55 110\n Q5 L M 50 100 110\n"
+         "[PUMPS]\n PMP_9 9_in 9 HEAD PMP_9 ;booster pump at node 9, wanted head 70 m\n"
+         " PR R2 N2 HEAD PMP_9\n"
+         "[VALVES]\n PRV_8 8_in 8 150 PRV 28 0\n TCV1 A B_ 100 TCV 5\n"
+         "[CURVES]\n PMP_9 1.5 12.25\n"
+         "[COORDINATES]\n N1 0 0\n A 100 50\n B_ 1e16 0\n"
+         "[OPTIONS]\n Units LPS\n",
+         "title 試験町; HWL 62, LWL 62\n"
+         "node 配水池 58 m 0 L/s at 0,0\n"
+         "node 配水池前 20 m 1 L/s\n"
+         "node A 12 m 0.5 L/s at 100,50\n"
+         "node E_ 11 m 0.25 L/s\n"
+         "node B_ 10 m 0 L/s\n"
+         "node B__2 10 m 0.75 L/s\n"
+         "node 8 12 m 0.5 L/s\n"
+         "node 9 15 m 0.5 L/s\n"
+         "node C1 9 m 0 L/s\n"
+         "node C2 9 m 0 L/s\n"
+         "node C3 9 m 0 L/s\n"
+         "node C4 9 m 0.1 L/s\n"
+         "pipe 配水池-配水池前 850 m 250 mm\n"
+         "pipe 配水池前-A 300 m 150 mm\n"
+         "pipe A-E_ 200 m 50 mm\n"
+         "pipe E_-B_ 100 m 40 mm\n"
+         "pipe B_-B__2 100 m 100 mm\n"
+         "pipe 配水池前-8 400 m 150 mm\n"
+         "pipe 配水池前-9 300 m 100 mm\n"
+         "pipe E_-C1 50 m 50 mm\n"
+         "pipe C1-C2 50 m 50 mm\n"
+         "pipe C2-C3 50 m 50 mm\n"
+         "pipe C3-C4 50 m 55 mm\n"
+         "point 8 -40 m\n"
+         "point 9 70 m\n"
+         "- 貯水池「R2」は 2 つ目の水源です: kanmo の起点は 1 "
+         "つなので、つながる管路とともに取り込みません\n"
+         "- 管「P6」は 2 つ目の水源につながるので取り込みません\n"
+         "- 管「P7」は両端が同じ節点「A」なので取り込みません\n"
+         "- 管「P8」は閉じている（CLOSED）ので取り込みません\n"
+         "- 弁「TCV1」（A - B_）は種類が TCV で、kanmo が持てない弁です（kanmo "
+         "の弁は減圧弁だけです）: 取り込まず、両端の間はつなぎません\n"
+         "- ポンプ「PR」は 2 つ目の水源につながるので取り込みません\n"
+         "- 管「P5」は節点「B_」と「B😀」の間の 2 本目の管です: "
+         "データファイルは管を両端の節点で示すので区別できず、取り込みません（EPANET "
+         "で間に節点を置けば取り込めます）\n"
+         "- 節点「K」は取り込む管で起点とつながらないので取り込みません\n"
+         "- 節点「L」は取り込む管で起点とつながらないので、その管とともに取り込みません\n"
+         "- 節点「M」は取り込む管で起点とつながらないので、その管とともに取り込みません\n"
+         "- 節点「E」はデータファイルでは「E_」になります: E は節点表の終わりの印です\n"
+         "- 節点「B😀」はデータファイルでは「B_」になります: データファイルに書けない文字（シフト "
+         "JIS（CP932）にない文字、\"、制御文字）を _ にしました\n"
+         "- 節点「B_」はデータファイルでは「B__2」になります: 同じ名前がもうあります\n"
+         "- 節点「B_」の座標（1e+16 0）は大きすぎるので取り込みません: 座標は絶対値 1e15 m "
+         "までです\n"
+         "- ヘーゼン・ウィリアムスの C が 100 の管が 1 本あります（P1）: kanmo はどの管も C = 110 "
+         "で計算します\n"
+         "- 逆止弁（CV）のある管があります（P3）: kanmo "
+         "では水がどちら向きにも流れるので、開いた管として取り込みます\n"
+         "- 形状損失係数のある管が 5 本あります（P1、P2、P4、Q1、Q2）: 形状損失は取り込みません\n"
+         "- 口径 55 mm 以下の管が 6 本あります（P2、P3、Q1、Q2、Q3 など計 6 本）: kanmo "
+         "はその損失水頭をウエストン式で、EPANET はヘーゼン・ウィリアムス式で計算します\n"},
+        {"a file of another program: its first reservoir lifted by a pump",
+         "[TITLE]\nPlain town\n;Network: 偽\n"
+         "[TANKS]\n T 30 4 1 6 20 0\n[RESERVOIRS]\n R 10 ;supply node X, low water level\n"
+         "[JUNCTIONS]\n J1 8 2 ;node Z\n J2 6 1\n"
+         "[PIPES]\n P J1 J2 100 100 110\n PT T J2 100 100 110\n"
+         "[PUMPS]\n PU R J1 HEAD C\n[CURVES]\n C 5 30\n[OPTIONS]\n Units LPS\n",
+         "title Plain town; HWL 40, LWL 40\n"
+         "node J1 8 m 0 L/s\n"
+         "node J2 6 m 1 L/s\n"
+         "pipe J1-J2 100 m 100 mm\n"
+         "- タンク「T」は 2 つ目の水源です: kanmo の起点は 1 "
+         "つなので、つながる管路とともに取り込みません\n"
+         "- 管「PT」は 2 つ目の水源につながるので取り込みません\n"
+         "- ポンプ「PU」は水源「R」の水を節点「J1」へ揚げます: "
+         "節点「J1」を起点とし、その水位をポンプの設計揚程 30 m（流量 5 L/s "
+         "のとき）だけ上げます。ポンプの揚程は流量で変わりますが、kanmo "
+         "の起点の水位は変わりません\n"
+         "- 節点「J1」は起点になるので、その需要 2 L/s は取り込みません\n"},
+    };
+    for (const file_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(summary(import_text(c.inp)), c.expected);
     }
 }
 
