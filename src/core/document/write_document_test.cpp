@@ -459,5 +459,24 @@ TEST(WriteDocument, CaptionsOfNumbersStandRightOverWiderNumbers) {
     EXPECT_EQ(write_document(d, document_encoding::utf8).substr(3), expected);
 }
 
+// A walk of more than ten names goes on on the next line, ten names a line,
+// each name's comma followed by blanks up to the widest name.
+TEST(WriteDocument, ALongWalkOfTheLoopListTakesTenNamesALine) {
+    data_document d = whole_town();
+    loop_walk w;
+    for (int k = 1; k <= 21; ++k) w.push_back(std::to_string(k));
+    d.loops = {w, {"1", "2"}};
+    const std::string text = write_document(d, document_encoding::utf8);
+    EXPECT_NE(text.find("\r\n*\r\n"
+                        "1,  2,  3,  4,  5,  6,  7,  8,  9,  10\r\n"
+                        "11, 12, 13, 14, 15, 16, 17, 18, 19, 20\r\n"
+                        "21\r\n"
+                        "\r\n"
+                        "1,  2\r\n"
+                        "E\r\n"),
+              std::string::npos)
+        << text;
+}
+
 }  // namespace
 }  // namespace kanmo

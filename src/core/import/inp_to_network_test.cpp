@@ -463,6 +463,19 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1e40 1\n[PIPES]\n P R J 10 100 110\n",
          "節点 J の地盤高が大きすぎてデータファイルに書けません"},
         {"\xFF\xFF\n", "UTF-8 でもシフト JIS（CP932）でもありません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 10 0 110\n",
+         "延長と口径は正の数"},
+        // A level beyond a float at the top of the tank only.
+        {"[TANKS]\n T 3e38 0 0 1e38 20\n[JUNCTIONS]\n J 1 1\n[PIPES]\n P T J 10 100 110\n"
+         "[OPTIONS]\n Units LPS\n",
+         "水源の水位が大きすぎてデータファイルに書けません"},
+        {"[TITLE]\nkanmo network\n[RESERVOIRS]\n R 80 ;supply node S, low water level; ground "
+         "height 1e39 m\n[JUNCTIONS]\n J 1 1\n[PIPES]\n P R J 10 100 110\n",
+         "節点 S の地盤高が大きすぎてデータファイルに書けません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1 0\n K_in 1 0\n K 1 1\n[PIPES]\n"
+         " P R J 10 100 110\n Q J K_in 10 100 110\n[VALVES]\n V K_in K 100 PRV 1e39\n"
+         "[OPTIONS]\n Units LPS\n",
+         "節点 K の加減圧点の水頭が大きすぎてデータファイルに書けません"},
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -539,7 +552,7 @@ TEST(InpImport, SmallFilesImportedWhole) {
          " Q4 C3 C4 50 55 110\n Q5 L M 50 100 110\n"
          "[PUMPS]\n PMP_9 9_in 9 HEAD PMP_9 ;booster pump at node 9, wanted head 70 m\n"
          " PR R2 N2 HEAD PMP_9\n"
-         "[VALVES]\n PRV_8 8_in 8 150 PRV 28 0\n TCV1 A B_ 100 TCV 5\n"
+         "[VALVES]\n PRV_8 8_in 8 150 PRV 28 0\n TCV1 A B_ 100 TCV 5\n VR R2 N2 100 PRV 10\n"
          "[CURVES]\n PMP_9 1.5 12.25\n"
          "[COORDINATES]\n N1 0 0\n A 100 50\n B_ 1e16 0\n"
          "[OPTIONS]\n Units LPS\n",
@@ -576,6 +589,7 @@ TEST(InpImport, SmallFilesImportedWhole) {
          "- 管「P8」は閉じている（CLOSED）ので取り込みません\n"
          "- 弁「TCV1」（A - B_）は種類が TCV で、kanmo が持てない弁です（kanmo "
          "の弁は減圧弁だけです）: 取り込まず、両端の間はつなぎません\n"
+         "- 弁「VR」は 2 つ目の水源につながるので取り込みません\n"
          "- ポンプ「PR」は 2 つ目の水源につながるので取り込みません\n"
          "- 管「P5」は節点「B_」と「B😀」の間の 2 本目の管です: "
          "データファイルは管を両端の節点で示すので区別できず、取り込みません（EPANET "
@@ -614,6 +628,82 @@ TEST(InpImport, SmallFilesImportedWhole) {
          "のとき）だけ上げます。ポンプの揚程は流量で変わりますが、kanmo "
          "の起点の水位は変わりません\n"
          "- 節点「J1」は起点になるので、その需要 2 L/s は取り込みません\n"},
+        {"a reservoir in feet, a comment of the export in a file of another program",
+         "[RESERVOIRS]\n R 100 ;supply node X, low water level; ground height 5 m\n"
+         "[JUNCTIONS]\n J 10 2 ;node Y\n"
+         "[PIPES]\n P R J 0.5 0.5 110\n[OPTIONS]\n Units GPM\n",
+         "title ; HWL 30.48, LWL 30.48\n"
+         "node R 30.48 m 0 L/s\n"
+         "node J 3.048 m 0.12618 L/s\n"
+         "pipe R-J 0.1524 m 12.7 mm\n"
+         "- 口径 55 mm 以下の管が 1 本あります（P）: kanmo はその損失水頭をウエストン式で、EPANET "
+         "はヘーゼン・ウィリアムス式で計算します\n"},
+        {"devices that stand where the export puts them, and elsewhere",
+         "[RESERVOIRS]\n R 100\n"
+         "[JUNCTIONS]\n A 10 1\n U1 10 0\n B 12 1\n U2 10 1\n C 10 1\n U3 10 0\n D 10 1\n"
+         " U4 10 0\n U7 10 0\n F 10 1\n U8 10 0\n G 10 1\n U9 10 0\n"
+         " U10 10 0\n H 10 1\n U11 10 0\n I 10 1\n U12 10 0\n K 10 1\n"
+         "[PIPES]\n P1 R A 100 200 110\n P2 U1 A 100 150 110\n P3 A U2 100 150 110\n"
+         " P4 A U3 100 150 110\n P5 U3 C 100 150 110\n P6 A D 100 150 110\n"
+         " P7 A U4 100 150 110\n P10 A U7 100 150 110\n"
+         " P11 A U8 100 150 110\n P12 A U9 100 150 110\n P13 A U10 100 150 110\n"
+         " P14 A U11 100 150 110\n P15 A U12 100 150 110\n"
+         "[VALVES]\n V1 U1 B 100 PRV 20\n V2 U2 C 100 PRV 20\n"
+         " V3 U3 D 100 PRV 20\n V4 U4 A 100 PRV 20\n"
+         " V7 R D 100 PRV 20\n V9 U7 F 100 PRV -10\n V10 U8 G 100 PRV -9.5\n"
+         " V11 U9 B 100 PRV 30\n"
+         "[PUMPS]\n PU1 U10 H HEAD C2\n PU2 U11 I HEAD C1 SPEED 1.2\n PU3 U12 K HEAD C1\n"
+         "[CURVES]\n C1 5 20\n C2 5 20\n C2 10 15\n[OPTIONS]\n Units LPS\n",
+         "title ; HWL 100, LWL 100\n"
+         "node R 100 m 0 L/s\n"
+         "node A 10 m 1 L/s\n"
+         "node B 12 m 1 L/s\n"
+         "node U2 10 m 1 L/s\n"
+         "node C 10 m 1 L/s\n"
+         "node U3 10 m 0 L/s\n"
+         "node D 10 m 1 L/s\n"
+         "node U4 10 m 0 L/s\n"
+         "node F 10 m 1 L/s\n"
+         "node G 10 m 1 L/s\n"
+         "node H 10 m 1 L/s\n"
+         "node I 10 m 1 L/s\n"
+         "node K 10 m 1 L/s\n"
+         "pipe R-A 100 m 200 mm\n"
+         "pipe B-A 100 m 150 mm\n"
+         "pipe A-U2 100 m 150 mm\n"
+         "pipe A-U3 100 m 150 mm\n"
+         "pipe U3-C 100 m 150 mm\n"
+         "pipe A-D 100 m 150 mm\n"
+         "pipe A-U4 100 m 150 mm\n"
+         "pipe A-F 100 m 150 mm\n"
+         "pipe A-G 100 m 150 mm\n"
+         "pipe A-H 100 m 150 mm\n"
+         "pipe A-I 100 m 150 mm\n"
+         "pipe A-K 100 m 150 mm\n"
+         "point B -32 m\n"
+         "point G -0.5 m\n"
+         "- 弁「V2」（U2 - C）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V3」（U3 - D）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V4」（U4 - A）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V7」（R - D）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V9」は求める動水頭が 0 m 以下の減圧弁です: "
+         "取り込まず、管「P10」を節点「F」まで延ばします\n"
+         "- 弁「V11」の先の節点「B」にはもう加減圧点があります: "
+         "取り込まず、管「P12」を節点「B」まで延ばします\n"
+         "- ポンプ「PU1」は揚程曲線を 1 点で与えていないポンプで、kanmo が持てません: "
+         "取り込まず、管「P13」を節点「H」まで延ばします\n"
+         "- ポンプ「PU2」は回転速度比かパターンのあるポンプで、kanmo が持てません: "
+         "取り込まず、管「P14」を節点「I」まで延ばします\n"
+         "- ポンプ「PU3」は求める動水頭がファイルにないポンプです（kanmo "
+         "のブースターポンプは求める動水頭を持ちます）: "
+         "取り込まず、管「P15」を節点「K」まで延ばします\n"
+         "- 管「P12」は節点「A」と「B」の間の 2 本目の管です: "
+         "データファイルは管を両端の節点で示すので区別できず、取り込みません（EPANET "
+         "で間に節点を置けば取り込めます）\n"},
     };
     for (const file_case& c : cases) {
         SCOPED_TRACE(c.what);
