@@ -478,5 +478,109 @@ TEST(WriteDocument, ALongWalkOfTheLoopListTakesTenNamesALine) {
         << text;
 }
 
+// The same town with its flows and diameters given, no pipe types, one load
+// case and no optional blocks: only the sections such a file has, the node
+// table without its type columns, and a node name with a comma quoted in
+// every table.
+TEST(WriteDocument, TheWholeFileOfATownOfGivenFlowsWithoutPipeTypes) {
+    data_document d = whole_town();
+    calc_cond& c = d.cond;
+    c.n_ptype = 0;
+    c.flow_given = 1;
+    c.diam_given = 1;
+    c.diam_design = 0;
+    c.n_case = 1;
+    c.n_press = 0;
+    d.dom = {};
+    d.population.clear();
+    d.case_names.resize(1);
+    d.pipe_types.clear();
+    for (standard_diameter& sd : d.diameters) sd.price.resize(1);
+    d.sizing = {};
+    auto rename = [](std::string& s) {
+        if (s == "C") s = "C,1";
+    };
+    for (node_table_row& r : d.nodes) {
+        rename(r.name);
+        for (std::string& n : r.succ) rename(n);
+        r.type = {};
+    }
+    for (loop_walk& w : d.loops)
+        for (std::string& n : w) rename(n);
+    d.attributes.clear();
+    d.misc_categories.clear();
+    d.misc_counts.clear();
+    for (case_flow_row& f : d.case_flows) {
+        rename(f.name);
+        f.flow.resize(1);
+    }
+    d.pressure_points.clear();
+    d.has_coordinates = false;
+    d.coordinates.clear();
+    d.pressure = {};
+    const std::string expected =
+        "管路網水理計算データファイル\r\n"
+        "各区分の見出しと列名は区切りの * の前にあり、計算では読み飛ばされる。\r\n"
+        "\r\n"
+        "【1】計算条件 1\r\n"
+        "管種数, 口径数, 流量区分, 口径区分, 検討口径(mm), 最小口径(mm), 経過表示, 印刷区分, 調書, "
+        "チェック, 配管, 結果出力\r\n"
+        "*\r\n"
+        "     0,      2,        1,        1,           50,           75,        0,        2,    1, "
+        "       0,    0,        1\r\n"
+        "\r\n"
+        "【2】計算条件 2\r\n"
+        "収束精度(m), HWL(m), LWL(m), ケース数, 雑給水種別数, 加減圧点数\r\n"
+        "*\r\n"
+        "       0.01,     65,   62.5,        1,            2,          0\r\n"
+        "\r\n"
+        "【5】表題・ケース名　表題、ケース1（平常時）、ケース2以降（火災時）\r\n"
+        "*\r\n"
+        "\"試験町 \"\r\n"
+        "平常時\r\n"
+        "\r\n"
+        "【9】標準口径・単価　口径(mm)　単価(円/m)\r\n"
+        "口径, 管種なし\r\n"
+        "*\r\n"
+        "  75,    25000\r\n"
+        " 100,    30000\r\n"
+        "\r\n"
+        "【14】節点表　口径 1=計算で決める　最後は E の行\r\n"
+        "節点      , 後続点1   , 後続点2, 後続点3, 口径1, 口径2, 口径3, 距離1, 距離2, 距離3, 入, "
+        "出\r\n"
+        "*\r\n"
+        "1         , 交差点北口,        ,        ,   200,     0,     0,   850,     0,     0,  0,  "
+        "1\r\n"
+        "交差点北口, B         , \"C,1\"  ,        ,     1,     1,     0,   320,   280,     0,  1, "
+        " 2\r\n"
+        "B         , D         ,        ,        ,     1,     0,     0,   330,     0,     0,  1,  "
+        "1\r\n"
+        "\"C,1\"     , D         ,        ,        ,     1,     0,     0,   290,     0,     0,  1, "
+        " 1\r\n"
+        "D         ,           ,        ,        ,     0,     0,     0,     0,     0,     0,  2,  "
+        "0\r\n"
+        "E         ,           ,        ,        ,     0,     0,     0,     0,     0,     0,  0,  "
+        "0\r\n"
+        "\r\n"
+        "【15】管網　閉じた管網と開いた路線を節点名でたどる　空行で区切る　最後は E\r\n"
+        "*\r\n"
+        "1,          交差点北口\r\n"
+        "\r\n"
+        "交差点北口, B,          D,          \"C,1\",      交差点北口\r\n"
+        "E\r\n"
+        "\r\n"
+        "【17】ケース別流量　(L/s)　節点表の順\r\n"
+        "節点      , 地盤高(m), 平常時\r\n"
+        "*\r\n"
+        "1         ,        70,      0\r\n"
+        "交差点北口,      32.5,      0\r\n"
+        "B         ,        30,      0\r\n"
+        "\"C,1\"     ,      28.4,      0\r\n"
+        "D         ,      26.8,    1.5\r\n";
+    const std::string out = write_document(d, document_encoding::utf8);
+    EXPECT_EQ(out.substr(3), expected);
+    EXPECT_EQ(read_document("T.DAT", out), d);
+}
+
 }  // namespace
 }  // namespace kanmo
