@@ -250,7 +250,7 @@ TEST(InpReader, AFileIsReadWhole) {
         "[reservoirs]\r\n R 80 ;the source\r\n"
         "[tanks]\r\n T 10 2 1 5 20 0 ;upper\r\n"
         "[pipes]\r\n P1 R J1 100 200 110 0.5 closed ;shut\r\n P2 J1 J2 50 150 100 cv\r\n"
-        " P3 J2 T 10 100 120 0.25\r\n"
+        " P3 J2 T 10 100 120 0.25\r\n P4 J1 T 10 100 110 open\r\n P5 J2 R 10 100 110 closed\r\n"
         "[pumps]\r\n PU J2 T head C1 speed 1.5 pattern X ;lift\r\n"
         "[valves]\r\n V1 J1 J2 100 prv 30 2 ;reduce\r\n V2 J1 T 80 gpv C1 3\r\n"
         " V3 J2 T 80 pcv 40 7\r\n V4 T J1 80 tcv 5\r\n"
@@ -272,16 +272,20 @@ TEST(InpReader, AFileIsReadWhole) {
               "pipe P1 R-J1 100 200 110 0.5 status 1 [shut] line 12\n"
               "pipe P2 J1-J2 50 150 100 0 status 2 [] line 13\n"
               "pipe P3 J2-T 10 100 120 0.25 status 0 [] line 14\n"
-              "pump PU J2-T head C1 power 0 speed 1.5 pattern [lift] line 16\n"
-              "valve V1 J1-J2 100 PRV 30 2 [reduce] line 18\n"
-              "valve V2 J1-T 80 GPV 0 3 [] line 19\n"
-              "valve V3 J2-T 80 PCV 40 0 [] line 20\n"
-              "valve V4 T-J1 80 TCV 5 0 [] line 21\n"
+              "pipe P4 J1-T 10 100 110 0 status 0 [] line 15\n"
+              "pipe P5 J2-R 10 100 110 0 status 1 [] line 16\n"
+              "pump PU J2-T head C1 power 0 speed 1.5 pattern [lift] line 18\n"
+              "valve V1 J1-J2 100 PRV 30 2 [reduce] line 20\n"
+              "valve V2 J1-T 80 GPV 0 3 [] line 21\n"
+              "valve V3 J2-T 80 PCV 40 0 [] line 22\n"
+              "valve V4 T-J1 80 TCV 5 0 [] line 23\n"
               "curve C1 10 20\n"
               "curve C1 15 12\n"
               "place J1 1.5 -2\n"
-              "- 27 行目の [ZONES] は EPANET のセクションではありません: "
+              "- 29 行目の [ZONES] は EPANET のセクションではありません: "
               "次のセクションまで読み飛ばしました\n");
+    // The last line needs no line end.
+    EXPECT_EQ(read_inp("[JUNCTIONS]\n J 1").junctions.size(), 1u);
 }
 
 }  // namespace
