@@ -345,6 +345,9 @@ TEST(DataDocument, NumbersReadBackToTheSameValue) {
         {std::numeric_limits<float>::denorm_min(), nullptr},
         {std::nextafter(1.0f, 2.0f), nullptr},
         {16777216.0f, "16777216"},
+        // The shortest digits that read back, not the exact value rounded to
+        // as many decimals (that one would need a decimal more).
+        {std::ldexp(1.0f, -96), "0.000000000000000000000000000012621775"},
     };
     std::string line;
     for (const auto& f : floats) {

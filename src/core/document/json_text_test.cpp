@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -138,6 +139,56 @@ TEST(JsonText, MadeValuesAreWrittenInTheirShortestForm) {
     }
     EXPECT_EQ(write_json(json_value::of_bool(true)), "true");
     EXPECT_EQ(write_json(json_value::of_bool(false)), "false");
+}
+
+// Every blank JSON allows parts values, wherever it stands; the escapes the
+// writer does not make are read too; the edges of the surrogates and of the
+// two-byte characters.
+TEST(JsonText, BlanksEscapesAndTheEdgesOfTheCodePoints) {
+    const json_value v = parse_json("\t[\r\n1 ,\t2\r,\n\"x\"]\r\n");
+    ASSERT_EQ(v.items.size(), 3u);
+    EXPECT_EQ(v.items[1].num, 2);
+    EXPECT_EQ(parse_json(R"("\\\b\f\r")").text, "\\\b\f\r");
+    EXPECT_EQ(parse_json(R"("\u007F\u0080")").text, "\x7F\xC2\x80");
+    EXPECT_EQ(parse_json(R"("\uD7FF\uE000")").text, "\xED\x9F\xBF\xEE\x80\x80");
+    EXPECT_EQ(write_json(json_value::of_string("\t\b")), R"("\t\u0008")");
+}
+
+// The place and the text of a fault at the edges the first table does not
+// reach: the exact message, position included.
+TEST(JsonText, FaultsAtTheEdgesGiveTheirPlaceExactly) {
+    const struct {
+        const char* text;
+        const char* cause;
+    } cases[] = {
+        {"[x]", "エディタの文書の 2 文字目: 思いがけない文字 'x' があります"},
+        {"\"a\x01\"", "エディタの文書の 4 文字目: 文字列の中に制御文字があります"},
+        {"\"abc\\", "エディタの文書の 6 文字目: 文字列が閉じていません"},
+        {R"("\udc00\u0041")", "エディタの文書の 8 文字目: \\u のサロゲートが対になっていません"},
+        {R"("\ud800\ue000")", "エディタの文書の 14 文字目: \\u のサロゲートが対になっていません"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(test::die_cause([&] { parse_json(c.text); }), c.cause) << c.text;
+}
+
+// Values made in the core carry their number and the text they are written
+// as; one that is not a number (a failed calculation) is written as 0, and a
+// whole number beyond a float's exact range as itself.
+TEST(JsonText, MadeValuesCarryTheirNumberAndText) {
+    const json_value f = json_value::of_float(2.5f);
+    EXPECT_EQ(f.num, 2.5);
+    EXPECT_EQ(f.text, "2.5");
+    const json_value d = json_value::of_double(0.1);
+    EXPECT_EQ(d.num, 0.1);
+    const json_value i = json_value::of_int(123456789);
+    EXPECT_EQ(i.num, 123456789.0);
+    EXPECT_EQ(write_json(i), "123456789");
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(json_float_text(inf), "0");
+    EXPECT_EQ(json_float_text(-inf), "0");
+    EXPECT_EQ(json_float_text(std::numeric_limits<float>::quiet_NaN()), "0");
+    EXPECT_EQ(json_double_text(std::numeric_limits<double>::infinity()), "0");
+    EXPECT_EQ(json_double_text(std::numeric_limits<double>::quiet_NaN()), "0");
 }
 
 }  // namespace

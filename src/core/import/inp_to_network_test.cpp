@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/die_error.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -197,7 +199,8 @@ TEST(InpImport, ExportCommentsAreReadOnlyWhenWhole) {
             EXPECT_FLOAT_EQ(n.points[0].head, r.head);
         } else {
             EXPECT_TRUE(n.points.empty());
-            EXPECT_TRUE(has_warning(n, "求める動水頭がファイルにないポンプです")) << all_warnings(n);
+            EXPECT_TRUE(has_warning(n, "求める動水頭がファイルにないポンプです"))
+                << all_warnings(n);
         }
     }
 }
@@ -460,6 +463,19 @@ TEST(InpImport, BadFilesEndWithACause) {
         {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1e40 1\n[PIPES]\n P R J 10 100 110\n",
          "節点 J の地盤高が大きすぎてデータファイルに書けません"},
         {"\xFF\xFF\n", "UTF-8 でもシフト JIS（CP932）でもありません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1\n[PIPES]\n P R J 10 0 110\n",
+         "延長と口径は正の数"},
+        // A level beyond a float at the top of the tank only.
+        {"[TANKS]\n T 3e38 0 0 1e38 20\n[JUNCTIONS]\n J 1 1\n[PIPES]\n P T J 10 100 110\n"
+         "[OPTIONS]\n Units LPS\n",
+         "水源の水位が大きすぎてデータファイルに書けません"},
+        {"[TITLE]\nkanmo network\n[RESERVOIRS]\n R 80 ;supply node S, low water level; ground "
+         "height 1e39 m\n[JUNCTIONS]\n J 1 1\n[PIPES]\n P R J 10 100 110\n",
+         "節点 S の地盤高が大きすぎてデータファイルに書けません"},
+        {"[RESERVOIRS]\n R 80\n[JUNCTIONS]\n J 1 0\n K_in 1 0\n K 1 1\n[PIPES]\n"
+         " P R J 10 100 110\n Q J K_in 10 100 110\n[VALVES]\n V K_in K 100 PRV 1e39\n"
+         "[OPTIONS]\n Units LPS\n",
+         "節点 K の加減圧点の水頭が大きすぎてデータファイルに書けません"},
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -484,6 +500,224 @@ TEST(InpImport, MoreThan400NodesEndWithACause) {
         ADD_FAILURE() << "no error";
     } catch (const die_error& e) {
         EXPECT_NE(e.cause().find("401"), std::string::npos) << e.cause();
+    }
+}
+
+// The whole of an import, one line per item: the title and water levels, every
+// node (name, ground height, flow, place), every pipe, every pressure-change
+// point, then every note in order.
+std::string summary(const imported_network& n) {
+    auto g = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+        return std::string(buf);
+    };
+    std::string s = "title " + n.title + "; HWL " + g(n.hwl) + ", LWL " + g(n.lwl) + "\n";
+    for (size_t i = 0; i < n.net.nodes.size(); ++i) {
+        const plain_node& nd = n.net.nodes[i];
+        s += "node " + nd.name + " " + g(n.ground[i]) + " m " + g(n.demand[i]) + " L/s";
+        if (nd.place) s += " at " + g(nd.place->x) + "," + g(nd.place->y);
+        s += "\n";
+    }
+    for (const plain_pipe& p : n.net.pipes)
+        s += "pipe " + p.a + "-" + p.b + " " + g(p.len) + " m " + g(p.diam) + " mm\n";
+    for (const imported_point& p : n.points) s += "point " + p.node + " " + g(p.head) + " m\n";
+    for (const std::string& w : n.warnings) s += "- " + w + "\n";
+    return s;
+}
+
+// Small files, each imported whole: the export's own comments, names the data
+// file cannot hold, what is left out and why, the lists of pipes kanmo
+// computes otherwise (five named in full, a sixth only counted), devices where
+// the export puts them and elsewhere, and a pump that lifts the supply.
+TEST(InpImport, SmallFilesImportedWhole) {
+    struct file_case {
+        const char* what;
+        std::string inp;
+        std::string expected;
+    };
+    const file_case cases[] = {
+        {"an export of kanmo with its devices and what the data file cannot hold",
+         "[TITLE]\nkanmo network, load case 1, final pass\n;Network: 試験町😀\n"
+         "[JUNCTIONS]\n N2 20 1 ;node 配水池前\n A 12 0.5 ;node \n E 11 0.25\n"
+         " B😀 10 0\n B_ 10 0.75\n 8 12 0.5\n 8_in 12 0\n 9 15 0.5\n 9_in 15 0\n"
+         " C1 9 0\n C2 9 0\n C3 9 0\n C4 9 0.1\n é1 9 0\n ก😀x 9 0\n K 5 1\n L 5 0\n M 5 0\n"
+         "[RESERVOIRS]\n N1 62 ;supply node 配水池, low water level; ground height 58 m\n"
+         " R2 70\n"
+         "[PIPES]\n S1 N1 N2 850 250 110 0 Open\n P1 N2 A 300 150 100 0.2\n"
+         " P2 A E 200 50 110 0.5\n P3 E B😀 100 40 110 0 CV\n P4 B😀 B_ 100 100 110 1\n"
+         " P5 B_ B😀 100 100 110 0.3\n P6 N2 R2 100 100 110\n P7 A A 10 100 110\n"
+         " P8 A B_ 10 100 110 0 Closed\n 2-8 N2 8_in 400 150 110\n 2-9 N2 9_in 300 100 110\n"
+         " Q1 E C1 50 50 110 1\n Q2 C1 C2 50 50 110 1\n Q3 C2 C3 50 50 110\n"
+         " Q4 C3 C4 50 55 110\n Q5 L M 50 100 110\n Q6 C4 é1 50 100 110\n"
+         " Q7 é1 ก😀x 50 100 110\n"
+         "[PUMPS]\n PMP_9 9_in 9 HEAD PMP_9 ;booster pump at node 9, wanted head 70 m\n"
+         " PR R2 N2 HEAD PMP_9\n"
+         "[VALVES]\n PRV_8 8_in 8 150 PRV 28 0\n TCV1 A B_ 100 TCV 5\n VR R2 N2 100 PRV 10\n"
+         "[CURVES]\n PMP_9 1.5 12.25\n"
+         "[COORDINATES]\n N1 0 0\n A 100 50\n B_ 1e16 0\n"
+         "[OPTIONS]\n Units LPS\n",
+         "title 試験町_; HWL 62, LWL 62\n"
+         "node 配水池 58 m 0 L/s at 0,0\n"
+         "node 配水池前 20 m 1 L/s\n"
+         "node A 12 m 0.5 L/s at 100,50\n"
+         "node E_ 11 m 0.25 L/s\n"
+         "node B_ 10 m 0 L/s\n"
+         "node B__2 10 m 0.75 L/s\n"
+         "node 8 12 m 0.5 L/s\n"
+         "node 9 15 m 0.5 L/s\n"
+         "node C1 9 m 0 L/s\n"
+         "node C2 9 m 0 L/s\n"
+         "node C3 9 m 0 L/s\n"
+         "node C4 9 m 0.1 L/s\n"
+         "node _1 9 m 0 L/s\n"
+         "node __x 9 m 0 L/s\n"
+         "pipe 配水池-配水池前 850 m 250 mm\n"
+         "pipe 配水池前-A 300 m 150 mm\n"
+         "pipe A-E_ 200 m 50 mm\n"
+         "pipe E_-B_ 100 m 40 mm\n"
+         "pipe B_-B__2 100 m 100 mm\n"
+         "pipe 配水池前-8 400 m 150 mm\n"
+         "pipe 配水池前-9 300 m 100 mm\n"
+         "pipe E_-C1 50 m 50 mm\n"
+         "pipe C1-C2 50 m 50 mm\n"
+         "pipe C2-C3 50 m 50 mm\n"
+         "pipe C3-C4 50 m 55 mm\n"
+         "pipe C4-_1 50 m 100 mm\n"
+         "pipe _1-__x 50 m 100 mm\n"
+         "point 8 -40 m\n"
+         "point 9 70 m\n"
+         "- 貯水池「R2」は 2 つ目の水源です: kanmo の起点は 1 "
+         "つなので、つながる管路とともに取り込みません\n"
+         "- 管「P6」は 2 つ目の水源につながるので取り込みません\n"
+         "- 管「P7」は両端が同じ節点「A」なので取り込みません\n"
+         "- 管「P8」は閉じている（CLOSED）ので取り込みません\n"
+         "- 弁「TCV1」（A - B_）は種類が TCV で、kanmo が持てない弁です（kanmo "
+         "の弁は減圧弁だけです）: 取り込まず、両端の間はつなぎません\n"
+         "- 弁「VR」は 2 つ目の水源につながるので取り込みません\n"
+         "- ポンプ「PR」は 2 つ目の水源につながるので取り込みません\n"
+         "- 管「P5」は節点「B_」と「B😀」の間の 2 本目の管です: "
+         "データファイルは管を両端の節点で示すので区別できず、取り込みません（EPANET "
+         "で間に節点を置けば取り込めます）\n"
+         "- 節点「K」は取り込む管で起点とつながらないので取り込みません\n"
+         "- 節点「L」は取り込む管で起点とつながらないので、その管とともに取り込みません\n"
+         "- 節点「M」は取り込む管で起点とつながらないので、その管とともに取り込みません\n"
+         "- 節点「E」はデータファイルでは「E_」になります: E は節点表の終わりの印です\n"
+         "- 節点「B😀」はデータファイルでは「B_」になります: データファイルに書けない文字（シフト "
+         "JIS（CP932）にない文字、\"、制御文字）を _ にしました\n"
+         "- 節点「B_」はデータファイルでは「B__2」になります: 同じ名前がもうあります\n"
+         "- 節点「B_」の座標（1e+16 0）は大きすぎるので取り込みません: 座標は絶対値 1e15 m "
+         "までです\n"
+         "- 節点「é1」はデータファイルでは「_1」になります: データファイルに書けない文字（シフト "
+         "JIS（CP932）にない文字、\"、制御文字）を _ にしました\n"
+         "- 節点「ก😀x」はデータファイルでは「__x」になります: データファイルに書けない文字（シフト "
+         "JIS（CP932）にない文字、\"、制御文字）を _ にしました\n"
+         "- ヘーゼン・ウィリアムスの C が 100 の管が 1 本あります（P1）: kanmo はどの管も C = 110 "
+         "で計算します\n"
+         "- 逆止弁（CV）のある管があります（P3）: kanmo "
+         "では水がどちら向きにも流れるので、開いた管として取り込みます\n"
+         "- 形状損失係数のある管が 5 本あります（P1、P2、P4、Q1、Q2）: 形状損失は取り込みません\n"
+         "- 口径 55 mm 以下の管が 6 本あります（P2、P3、Q1、Q2、Q3 など計 6 本）: kanmo "
+         "はその損失水頭をウエストン式で、EPANET はヘーゼン・ウィリアムス式で計算します\n"},
+        {"a file of another program: its first reservoir lifted by a pump",
+         "[TITLE]\nPlain town\n;Network: 偽\n"
+         "[TANKS]\n T 30 4 1 6 20 0\n[RESERVOIRS]\n R 10 ;supply node X, low water level\n"
+         "[JUNCTIONS]\n J1 8 2 ;node Z\n J2 6 1\n"
+         "[PIPES]\n P J1 J2 100 100 110\n PT T J2 100 100 110\n"
+         "[PUMPS]\n PU R J1 HEAD C\n[CURVES]\n C 5 30\n[OPTIONS]\n Units LPS\n",
+         "title Plain town; HWL 40, LWL 40\n"
+         "node J1 8 m 0 L/s\n"
+         "node J2 6 m 1 L/s\n"
+         "pipe J1-J2 100 m 100 mm\n"
+         "- タンク「T」は 2 つ目の水源です: kanmo の起点は 1 "
+         "つなので、つながる管路とともに取り込みません\n"
+         "- 管「PT」は 2 つ目の水源につながるので取り込みません\n"
+         "- ポンプ「PU」は水源「R」の水を節点「J1」へ揚げます: "
+         "節点「J1」を起点とし、その水位をポンプの設計揚程 30 m（流量 5 L/s "
+         "のとき）だけ上げます。ポンプの揚程は流量で変わりますが、kanmo "
+         "の起点の水位は変わりません\n"
+         "- 節点「J1」は起点になるので、その需要 2 L/s は取り込みません\n"},
+        {"a reservoir in feet, a comment of the export in a file of another program",
+         "[RESERVOIRS]\n R 100 ;supply node X, low water level; ground height 5 m\n"
+         "[JUNCTIONS]\n J 10 2 ;node Y\n"
+         "[PIPES]\n P R J 0.5 0.03 110\n[OPTIONS]\n Units GPM\n",
+         "title ; HWL 30.48, LWL 30.48\n"
+         "node R 30.48 m 0 L/s\n"
+         "node J 3.048 m 0.12618 L/s\n"
+         "pipe R-J 0.1524 m 0.762 mm\n"
+         "- 口径 55 mm 以下の管が 1 本あります（P）: kanmo はその損失水頭をウエストン式で、EPANET "
+         "はヘーゼン・ウィリアムス式で計算します\n"},
+        {"devices that stand where the export puts them, and elsewhere",
+         "[RESERVOIRS]\n R 100\n"
+         "[JUNCTIONS]\n A 10 1\n U1 10 0\n B 12 1\n U2 10 1\n C 10 1\n U3 10 0\n D 10 1\n"
+         " U4 10 0\n U7 10 0\n F 10 1\n U8 10 0\n G 10 1\n U9 10 0\n"
+         " U10 10 0\n H 10 1\n U11 10 0\n I 10 1\n U12 10 0\n K 10 1\n"
+         "[PIPES]\n P1 R A 100 200 110\n P2 U1 A 100 150 110\n P3 A U2 100 150 110\n"
+         " P4 A U3 100 150 110\n P5 U3 C 100 150 110\n P6 A D 100 150 110\n"
+         " P7 A U4 100 150 110\n P10 A U7 100 150 110\n"
+         " P11 A U8 100 150 110\n P12 A U9 100 150 110\n P13 A U10 100 150 110\n"
+         " P14 A U11 100 150 110\n P15 A U12 100 150 110\n"
+         "[VALVES]\n V1 U1 B 100 PRV 20\n V2 U2 C 100 PRV 20\n"
+         " V3 U3 D 100 PRV 20\n V4 U4 A 100 PRV 20\n"
+         " V7 R D 100 PRV 20\n V9 U7 F 100 PRV -10\n V10 U8 G 100 PRV -9.5\n"
+         " V11 U9 B 100 PRV 30\n"
+         "[PUMPS]\n PU1 U10 H HEAD C2\n PU2 U11 I HEAD C1 SPEED 1.2\n PU3 U12 K HEAD C1 ;wanted "
+         "head 30 m\n"
+         "[CURVES]\n C1 5 20\n C2 5 20\n C2 10 15\n[OPTIONS]\n Units LPS\n",
+         "title ; HWL 100, LWL 100\n"
+         "node R 100 m 0 L/s\n"
+         "node A 10 m 1 L/s\n"
+         "node B 12 m 1 L/s\n"
+         "node U2 10 m 1 L/s\n"
+         "node C 10 m 1 L/s\n"
+         "node U3 10 m 0 L/s\n"
+         "node D 10 m 1 L/s\n"
+         "node U4 10 m 0 L/s\n"
+         "node F 10 m 1 L/s\n"
+         "node G 10 m 1 L/s\n"
+         "node H 10 m 1 L/s\n"
+         "node I 10 m 1 L/s\n"
+         "node K 10 m 1 L/s\n"
+         "pipe R-A 100 m 200 mm\n"
+         "pipe B-A 100 m 150 mm\n"
+         "pipe A-U2 100 m 150 mm\n"
+         "pipe A-U3 100 m 150 mm\n"
+         "pipe U3-C 100 m 150 mm\n"
+         "pipe A-D 100 m 150 mm\n"
+         "pipe A-U4 100 m 150 mm\n"
+         "pipe A-F 100 m 150 mm\n"
+         "pipe A-G 100 m 150 mm\n"
+         "pipe A-H 100 m 150 mm\n"
+         "pipe A-I 100 m 150 mm\n"
+         "pipe A-K 100 m 150 mm\n"
+         "point B -32 m\n"
+         "point G -0.5 m\n"
+         "- 弁「V2」（U2 - C）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V3」（U3 - D）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V4」（U4 - A）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V7」（R - D）は専用の節点の後ろにない減圧弁です: "
+         "取り込まず、両端の間はつなぎません\n"
+         "- 弁「V9」は求める動水頭が 0 m 以下の減圧弁です: "
+         "取り込まず、管「P10」を節点「F」まで延ばします\n"
+         "- 弁「V11」の先の節点「B」にはもう加減圧点があります: "
+         "取り込まず、管「P12」を節点「B」まで延ばします\n"
+         "- ポンプ「PU1」は揚程曲線を 1 点で与えていないポンプで、kanmo が持てません: "
+         "取り込まず、管「P13」を節点「H」まで延ばします\n"
+         "- ポンプ「PU2」は回転速度比かパターンのあるポンプで、kanmo が持てません: "
+         "取り込まず、管「P14」を節点「I」まで延ばします\n"
+         "- ポンプ「PU3」は求める動水頭がファイルにないポンプです（kanmo "
+         "のブースターポンプは求める動水頭を持ちます）: "
+         "取り込まず、管「P15」を節点「K」まで延ばします\n"
+         "- 管「P12」は節点「A」と「B」の間の 2 本目の管です: "
+         "データファイルは管を両端の節点で示すので区別できず、取り込みません（EPANET "
+         "で間に節点を置けば取り込めます）\n"},
+    };
+    for (const file_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(summary(import_text(c.inp)), c.expected);
     }
 }
 
