@@ -138,9 +138,10 @@ TEST(ModelAssembly, AFourthPipeIntoANodeEndsTheRun) {
         a.run();
         FAIL() << "no error";
     } catch (const die_error& e) {
-        EXPECT_EQ(e.cause(),
-                  "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
-                  "3 本までです。");
+        EXPECT_EQ(
+            e.cause(),
+            "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
+            "3 本までです。");
     }
 }
 
@@ -361,6 +362,41 @@ const std::vector<std::string> k_repeated = {
 
 TEST(ModelAssembly, LookupsGiveWhatTheScansGiveWithRepeatedNames) {
     check_steps_against_scans(k_repeated, "A,B,C,A,,B,D,B,,C,D,C,,D,A,B,A,,C,X,A,,C,C,E");
+}
+
+TEST(ModelAssembly, LookupsGiveWhatTheScansGiveAtTheEdgesOfTheTable) {
+    // Pipes walked against the table in the first row and in every slot of
+    // the last row (Z, three successors), Z <-> R held both ways, P's second
+    // slot used but without a section (W is no node; 77 m long), and a
+    // missing pipe P -> R that takes that slot's data.
+    const std::vector<std::string> rows = {
+        "P,Q,W,,100,0,0,10,77,0,1,0,0,1,2",
+        "Q,R,,,100,0,0,10,0,0,1,0,0,2,1",
+        "R,Z,,,100,0,0,10,0,0,1,0,0,2,1",
+        "Z,P,Q,R,100,125,150,10,20,30,1,2,3,1,3",
+    };
+    const std::string loops = "Q,P,Z,Q,,R,Z,Q,,Z,R,,P,R,E";
+    check_steps_against_scans(rows, loops);
+    assembled a(rows, loops, {}, 1, 1);
+    a.run();
+    const run_state& st = a.st;
+    struct {
+        long long L, j;
+        float dir, diam_mm, len;
+    } const want[] = {
+        {1, 1, 1, 100, 10},  // Q -> P: P -> Q of the first row
+        {1, 2, 1, 100, 10},  // P -> Z: slot 1 of Z
+        {1, 3, 0, 125, 20},  // Z -> Q: slot 2 of Z
+        {2, 1, 1, 150, 30},  // R -> Z: the later of R -> Z and Z -> R decides
+        {3, 1, 0, 150, 30},  // Z -> R
+        {4, 1, 0, 0, 77},    // P -> R: no pipe
+    };
+    for (const auto& w : want) {
+        const std::string at = std::to_string(w.L) + "," + std::to_string(w.j);
+        EXPECT_EQ(st.lp_dir(w.L, w.j), w.dir) << at;
+        EXPECT_EQ(st.lp_diam(w.L, w.j), w.diam_mm / 1000) << at;
+        EXPECT_EQ(st.lp_len(w.L, w.j), w.len) << at;
+    }
 }
 
 TEST(ModelAssembly, LookupsEndTheRunAsTheScansDo) {
