@@ -138,10 +138,9 @@ TEST(ModelAssembly, AFourthPipeIntoANodeEndsTheRun) {
         a.run();
         FAIL() << "no error";
     } catch (const die_error& e) {
-        EXPECT_EQ(
-            e.cause(),
-            "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
-            "3 本までです。");
+        EXPECT_EQ(e.cause(),
+                  "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
+                  "3 本までです。");
     }
 }
 
