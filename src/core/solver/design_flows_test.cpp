@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "solver/solver_test_net.h"
 
@@ -118,6 +119,24 @@ TEST(DesignFlows, HydrantsDischargeInTheirFireCase) {
     EXPECT_EQ(t.st.in_qdom(b, 1), -50.0f);
     EXPECT_EQ(t.st.q_negpop, 50.0f);
     EXPECT_EQ(t.st.q_total, t.st.q_source + 50.0f);
+}
+
+// The accumulation of the served population shows one line per node (from
+// the last row up) with the persons each node sends up its pipes.
+TEST(DesignFlows, ProgressLinesOfThePopulationServed) {
+    flows t(attrs(300));
+    t.st.cond.show_progress = 1;
+    t.begin_case(1);
+    design_flows(t.st);
+    const std::vector<std::string> want = {
+        "計算回数 =  1    TOTAL Q =   320.0    節点 D     の人員 =       0.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 C     の人員 =       0.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 B     の人員 =       0.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 A     の人員 =     300.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 1     の人員 =     320.0",
+    };
+    ASSERT_GE(t.log().size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(t.log().end() - 5, t.log().end()), want);
 }
 
 TEST(DesignFlows, GivenFlowsAreLitresPerSecond) {
