@@ -133,6 +133,26 @@ TEST(FlowAccumulation, ThirtyTwoBitSumsShortOfTheTotalStillEnd) {
     EXPECT_EQ(t.st.acc_passes, 2.0f);
 }
 
+// What node 1 does not deliver (here its own demand) is let go up to a ten
+// thousandth of the total and 0.00001 more; beyond that the run ends.
+TEST(FlowAccumulation, AShortfallWithinTheRoundingAllowanceLetsTheRunGoOn) {
+    struct {
+        float own, rest;  // node 1's demand and that of the node behind it
+        bool ends;
+    } const cases[] = {
+        {0.005f, 100, false},  // allowance 0.0100105
+        {0.015f, 100, true},   //
+        {1e-4f, 1, false},     // allowance 0.000110001
+        {1.15e-4f, 1, true},   //
+    };
+    for (const auto& c : cases) {
+        acc_run t({{"1", {"2"}, 0}, {"2", {}, 1}});
+        const std::string cause = test::die_cause([&] { t.run({{"1", c.own}, {"2", c.rest}}); });
+        EXPECT_EQ(cause.empty(), !c.ends) << c.own << " of " << c.rest << ": " << cause;
+        EXPECT_EQ(t.st.node_thru(1), c.rest) << c.own << " of " << c.rest;
+    }
+}
+
 TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
     struct guard_case {
         const char* what;
