@@ -141,9 +141,9 @@ TEST(FlowAccumulation, AShortfallWithinTheRoundingAllowanceLetsTheRunGoOn) {
         bool ends;
     } const cases[] = {
         {0.005f, 100, false},  // allowance 0.0100105
-        {0.015f, 100, true},   //
-        {1e-4f, 1, false},     // allowance 0.000110001
-        {1.15e-4f, 1, true},   //
+        {0.015f, 100, true},
+        {1e-4f, 1, false},  // allowance 0.000110001
+        {1.15e-4f, 1, true},
     };
     for (const auto& c : cases) {
         acc_run t({{"1", {"2"}, 0}, {"2", {}, 1}});
