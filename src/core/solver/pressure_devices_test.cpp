@@ -113,6 +113,36 @@ TEST(PressureChange, AZeroPointAtTheStartOfAListWalkedBack) {
     EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, 3), 1.0f);
 }
 
+// Valves at B (40 m) and C (30 m) on the first path, and a later list that
+// starts at C walking C -> B against the pipe, through C's valve: it starts
+// from the heads and the cumulative loss the valves left at C.
+TEST(PressureChange, AValveAtTheStartOfAListWalkedBack) {
+    net_run t;
+    t.st.cond.n_press = 2;
+    t.load(k_nodes, "1,A,B,C\n\nA,D\n\nG,H\n\nC,B\nE\n", k_attrs, "*\nB,-40\nC,-30\n");
+    t.begin_case(1);
+    t.head_tables();
+    mark_device_pipes(t.st);
+    const std::vector<std::vector<double>> losses = {{2.0, 2.8, 1.0}, {1.5}, {0.5}, {0.7}};
+    for (size_t L = 0; L < losses.size(); ++L)
+        for (size_t j = 0; j < losses[L].size(); ++j)
+            t.st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) =
+                losses[L][j];
+    compute_heads(t.st);
+    const run_state& s = t.st;
+    ASSERT_EQ(s.lp_dir(4, 1), 1.0f);
+    // The path: 48 m at A, 40 m behind B's valve, 30 m behind C's; the
+    // cumulative loss takes each valve's change: 2 + 8 + 10 m.
+    EXPECT_FLOAT_EQ(s.lp_head_e(1, 2), 40.0f);
+    EXPECT_FLOAT_EQ(s.lp_head_e(1, 3), 30.0f);
+    EXPECT_FLOAT_EQ(s.lp_cum_e(1, 3), 20.0f);
+    // The list walked back starts at C with 30 m and 20 m of loss.
+    EXPECT_FLOAT_EQ(s.lp_head_s(4, 1), 30.0f);
+    EXPECT_FLOAT_EQ(s.lp_cum_s(4, 1), 20.0f);
+    // The unlinked list G -> H keeps its own start.
+    EXPECT_EQ(s.lp_cum_s(3, 1), 0.0f);
+}
+
 TEST(PressureChange, BoosterOnAPath) {
     points t("B,60\n");
     auto& s = t.st;
