@@ -9,6 +9,7 @@
 #include "network/loop_pipes.h"
 #include "output/progress_log.h"
 #include "stage_harness.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -138,9 +139,10 @@ TEST(ModelAssembly, AFourthPipeIntoANodeEndsTheRun) {
         a.run();
         FAIL() << "no error";
     } catch (const die_error& e) {
-        EXPECT_EQ(e.cause(),
-                  "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
-                  "3 本までです。");
+        EXPECT_EQ(
+            e.cause(),
+            "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
+            "3 本までです。");
     }
 }
 
@@ -176,6 +178,47 @@ TEST(ModelAssembly, RepeatedLabelsCountEveryPair) {
     EXPECT_EQ(a.st.out_sec(1, 1), 2.0f);
     EXPECT_EQ(a.st.out_sec(2, 1), 0.0f);
     EXPECT_EQ(a.st.sec_last, 2);
+}
+
+// Names repeated so often that the section numbers pass a million end the
+// run, naming the first name the node table holds a second time; a million
+// itself is still taken.
+TEST(ModelAssembly, SectionNumbersBeyondAMillionNameTheFirstRepeatedNode) {
+    // `head` rows first, then rows named A up to 400; the first `pipes` of
+    // them hold a pipe A -> `to`, each numbered count(A) x count(to).
+    auto table = [](std::vector<std::string> head, int pipes, const std::string& to) {
+        std::vector<std::string> rows;
+        for (const auto& h : head) rows.push_back(h + ",,,,0,0,0,0,0,0,0,0");
+        while (rows.size() < 400)
+            rows.push_back(pipes-- > 0 ? "A," + to + ",,,100,0,0,10,0,0,0,1"
+                                       : "A,,,,0,0,0,0,0,0,0,0");
+        return rows;
+    };
+    struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string cause;  // empty: no error
+        long long last;
+    } const cases[] = {
+        // 396 A, 7 pipes A -> A: 7 x 156816 numbers; A comes back in row 4.
+        {"a unique name first", table({"C", "A", "B", "A", "B", "B"}, 7, "A"), "A", 0},
+        // 398 A: A comes back in row 3, B in row 4.
+        {"the first row repeated", table({"A", "B", "A", "B"}, 7, "A"), "A", 0},
+        // 200 A and 200 B, 25 pipes A -> B: 25 x 40000.
+        {"a million", table(std::vector<std::string>(200, "B"), 25, "B"), "", 1000000},
+    };
+    for (const auto& c : cases) {
+        assembled a(c.rows, "A,B,E");
+        const std::string cause = test::die_cause([&] { number_sections(a.st); });
+        EXPECT_EQ(cause, c.cause.empty() ? ""
+                                         : "節点名 " + c.cause +
+                                               " が節点表に何度も書かれています。節点名は重ならない"
+                                               "ようにします。")
+            << c.what;
+        if (c.cause.empty()) {
+            EXPECT_EQ(a.st.sec_last, c.last) << c.what;
+        }
+    }
 }
 
 // ---- Derived indexes ---------------------------------------------------------
