@@ -120,6 +120,20 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
     EXPECT_EQ(t.log().back(),
               "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜" +
                   num_text(9e-5f) + "｜ **********");
+    // The sum stops getting smaller after the first round: the rounds end
+    // when 50000 more have not halved it.
+    EXPECT_EQ(t.st.corr_count, 50001.0f);
+}
+
+// A pipe of the loop without flow (a design flow rounded to 0) is balanced
+// with the others.
+TEST(LoopCorrection, APipeWithoutFlowIsBalancedToo) {
+    loops t(0.0001f);
+    t.st.lp_flow(2, 2) = 0;
+    EXPECT_NO_THROW(balance_loops(t.st));
+    EXPECT_LT(std::fabs(t.loss_sum(2)), 0.0005);
+    EXPECT_LT(std::fabs(t.loss_sum(3)), 0.0005);
+    EXPECT_NE(t.st.lp_flow(2, 2), 0.0);
 }
 
 // A budget of correction rounds (what a design candidate may take) ends the
