@@ -343,6 +343,18 @@ TEST(ModelAssembly, DerivedIndexesOfThePlainExamples) {
     EXPECT_EQ(a.st.label_row.at("D"), 3);
 }
 
+// The path A, B, A, B walks one pipe three times before the path A, B walks
+// it again: the next loop of its first position is found past the other two.
+TEST(ModelAssembly, DerivedIndexesOfAPipeWalkedOverAndOver) {
+    assembled a({"1,A,,,200,0,0,100,0,0,0,1", "A,B,,,150,0,0,100,0,0,1,1", "B,,,,0,0,0,0,0,0,1,0"},
+                "1,A,,A,B,A,B,,A,B,E");
+    a.run();
+    check_indexes(a.st);
+    EXPECT_EQ(a.st.lp_next_loop(2, 1), 3);
+    EXPECT_EQ(a.st.lp_next_loop(2, 2), 3);
+    EXPECT_EQ(a.st.lp_same_loop(2, 3), 3);
+}
+
 // ---- Lookups against the plain scans ------------------------------------------
 // Repeated names make the first and the last match differ, a pair held in
 // both directions makes the direction depend on the order, and slots beyond
