@@ -142,6 +142,30 @@ TEST(LoopConnection, TheScanEndsTheRunAtARowWithFourOutgoingPipes) {
               "節点 G の 出 が 4 です。1 つの節点から出る管は 3 本まで（出 は 0〜3）です。");
 }
 
+// The connection check counts only the slots a row's out count covers: a
+// successor written beyond it, also behind a negative count, is no pipe.
+// A first row going out four ways ends the check, naming its count.
+TEST(LoopConnection, TheCheckTakesTheSlotsTheOutCountCovers) {
+    struct {
+        const char* a_row;
+        const char* cause;  // empty: the run goes on
+        float missing;
+    } const cases[] = {
+        {"A,B,,,100,0,0,10,0,0,0,1", "", 0},
+        {"A,B,,,100,0,0,10,0,0,0,0", "", 1},
+        {"A,B,,,100,0,0,10,0,0,0,-1", "", 1},
+        {"A,B,,,100,0,0,10,0,0,0,4",
+         "節点 A の 出 が 4 です。1 つの節点から出る管は 3 本まで（出 は 0〜3）です。", 0},
+    };
+    for (const auto& c : cases) {
+        loop_stage t(
+            "A,B,E", 0,
+            "*\n" + std::string(c.a_row) + "\nB,,,,0,0,0,0,0,0,1,0\nE,,,,0,0,0,0,0,0,0,0\n");
+        EXPECT_EQ(test::die_cause([&] { read_loops(t.st); }), c.cause) << c.a_row;
+        EXPECT_EQ(t.st.miss_count, c.missing) << c.a_row;
+    }
+}
+
 TEST(LoopList, MissingPipesAreReportedAndTheRunGoesOn) {
     loop_stage t("A,B,D,A,E", 1);
     read_loops(t.st);
