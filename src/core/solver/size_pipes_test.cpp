@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/head_loss.h"
 #include "solver/solver_test_net.h"
 
 namespace kanmo {
@@ -198,6 +199,39 @@ TEST(PipeSizing, EnvelopeOfASectionAtTheSamePlaceOfTwoPaths) {
         EXPECT_FLOAT_EQ(t.st.lp_diam(1, 2), 0.15f) << "case " << c;
         EXPECT_FLOAT_EQ(t.st.lp_diam(2, 2), 0.15f) << "case " << c;
     }
+}
+
+// A closed loop A -> B -> C -> A whose pipe A -> B is given (200 mm) and
+// whose other pipes are designed: the provisional solve balances the loop
+// with the given pipe at its own diameter and the others at the provisional
+// 100 mm.
+TEST(PipeSizing, TheProvisionalSolveKeepsTheGivenDiameters) {
+    net_run t;
+    t.st.cond.diam_given = 0;
+    t.st.cond.diam_min = 0;
+    t.load(
+        "1,A,,,1,0,0,500,0,0,0,1\n"
+        "A,B,C,,200,1,0,400,500,0,1,2\n"
+        "B,C,,,1,0,0,300,0,0,1,1\n"
+        "C,,,,0,0,0,0,0,0,2,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A\n\nA,B,C,A\nE\n", "1,0,0,0,0,0\nA,500,0,0,0,0\nB,2000,0,0,0,0\nC,1500,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 2.0f}});
+    t.st.prov_diam(1) = 100;
+    t.st.prov_grad(1) = 5;
+    t.begin_case(1);
+    design_flows(t.st);
+    init_loop_flows(t.st);
+    size_pipes(t.st);
+    EXPECT_EQ(t.st.lp_diam(2, 1), 0.2f);
+    // The loop's losses with the diameters of the solve close to 0.
+    const float solve_diam[] = {0.2f, 0.1f, 0.1f};
+    double sum = 0;
+    for (int j = 1; j <= 3; ++j) {
+        t.st.lp_diam(2, j) = solve_diam[j - 1];
+        sum += pipe_loss(t.st, 2, j);
+    }
+    EXPECT_LT(std::fabs(sum), 0.001);
 }
 
 TEST(PipeTypes, ByCodeOrByDiameterRange) {
