@@ -139,6 +139,26 @@ TEST(DesignFlows, ProgressLinesOfThePopulationServed) {
     EXPECT_EQ(std::vector<std::string>(t.log().end() - 5, t.log().end()), want);
 }
 
+// The supply node S (row 1) fed by a pipe from Y, listed last, on the path
+// Y, S, A: the pipe into S carries the same 300 persons as S -> A, with the
+// same peak ratio, and so the same design flow.
+TEST(DesignFlows, APipeIntoTheSupplyNodeIsDesignedLikeAnyOther) {
+    net_run t;
+    t.load(
+        "S,A,,,150,0,0,100,0,0,1,1\nA,,,,0,0,0,0,0,0,1,0\nY,S,,,150,0,0,100,0,0,0,1\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "Y,S,A\nE\n", "S,0,0,0,0,0\nA,300,0,0,0,0\nY,0,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 2.0f}, {250, 1.8f}});
+    t.begin_case(1);
+    design_flows(t.st);
+    const int s = t.node("S"), a = t.node("A");
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(t.st.in_pop(s, 1), 300.0f);
+    EXPECT_EQ(t.st.in_ratio(s, 1), 1.8f);
+    EXPECT_EQ(t.st.in_qdom(s, 1), 135.0f);
+    EXPECT_EQ(t.st.in_flow(s, 1), t.st.in_flow(a, 1));
+}
+
 TEST(DesignFlows, GivenFlowsAreLitresPerSecond) {
     net_run t;
     t.st.cond.flow_given = 1;
