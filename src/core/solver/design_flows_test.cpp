@@ -159,6 +159,25 @@ TEST(DesignFlows, APipeIntoTheSupplyNodeIsDesignedLikeAnyOther) {
     EXPECT_EQ(t.st.in_flow(s, 1), t.st.in_flow(a, 1));
 }
 
+// X at the end of three paths: its 1000 persons come by 0.3, 0.3 and the
+// rest, 250 L at the ratio 2.0: 150, 150 and 200 m3/day.
+TEST(DesignFlows, ANodeWithThreeIncomingPipes) {
+    net_run t;
+    t.load(
+        "1,A,B,C,100,100,100,10,10,10,0,3\nA,X,,,100,0,0,10,0,0,1,1\nB,X,,,100,0,0,10,0,0,1,1\n"
+        "C,X,,,100,0,0,10,0,0,1,1\nX,,,,0,0,0,0,0,0,3,0\nE,,,,0,0,0,0,0,0,0,0\n",
+        "1,A,X\n\n1,B,X\n\n1,C,X\nE\n",
+        "1,0,0,0,0,0\nA,0,0,0,0,0\nB,0,0,0,0,0\nC,0,0,0,0,0\nX,1000,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 2.0f}});
+    t.begin_case(1);
+    design_flows(t.st);
+    const int x = t.node("X");
+    EXPECT_EQ(t.st.in_qdom(x, 1), 150.0f);
+    EXPECT_EQ(t.st.in_qdom(x, 2), 150.0f);
+    EXPECT_EQ(t.st.in_qdom(x, 3), 200.0f);
+    EXPECT_FLOAT_EQ(t.st.q_source, 500.0f);
+}
+
 TEST(DesignFlows, GivenFlowsAreLitresPerSecond) {
     net_run t;
     t.st.cond.flow_given = 1;

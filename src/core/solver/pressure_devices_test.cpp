@@ -139,6 +139,11 @@ TEST(PressureChange, AValveAtTheStartOfAListWalkedBack) {
     // The list walked back starts at C with 30 m and 20 m of loss.
     EXPECT_FLOAT_EQ(s.lp_head_s(4, 1), 30.0f);
     EXPECT_FLOAT_EQ(s.lp_cum_s(4, 1), 20.0f);
+    // Its valve is set to the 30 m it starts from: no change across it, and
+    // the static head is C's 30 m on both ends.
+    EXPECT_FLOAT_EQ(s.lp_head_e(4, 1), 30.0f);
+    EXPECT_EQ(s.lp_stat_s(4, 1), 30.0f);
+    EXPECT_EQ(s.lp_stat_e(4, 1), 30.0f);
     // The unlinked list G -> H keeps its own start.
     EXPECT_EQ(s.lp_cum_s(3, 1), 0.0f);
 }
