@@ -185,6 +185,14 @@ TEST(MiscWater, AShortCountRowTellsTheFieldsOfARow) {
         "KGA.DAT:25: 雑給水の数の項目が足りません。4 項目のところ、2 項目で次の区分になりました。");
 }
 
+// A point row cut short by a marker is told with the two fields of a row.
+TEST(MiscWater, AShortPointRowTellsTheFieldsOfARow) {
+    misc_stage t(0, 0, 0, 2, "*\nB,-40\nD\n");
+    EXPECT_EQ(
+        test::die_cause([&] { read_demands_and_points(t.st); }),
+        "KGA.DAT:18: 加減圧点の項目が足りません。2 項目のところ、1 項目で次の区分になりました。");
+}
+
 TEST(MiscWater, PressureChangePoints) {
     misc_stage t(0, 0, 0, 2, k_points);
     read_demands_and_points(t.st);
