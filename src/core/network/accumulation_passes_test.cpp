@@ -133,12 +133,34 @@ TEST(FlowAccumulation, ThirtyTwoBitSumsShortOfTheTotalStillEnd) {
     EXPECT_EQ(t.st.acc_passes, 2.0f);
 }
 
+// What node 1 does not deliver (here its own demand) is let go up to a ten
+// thousandth of the total and 0.00001 more; beyond that the run ends.
+TEST(FlowAccumulation, AShortfallWithinTheRoundingAllowanceLetsTheRunGoOn) {
+    struct {
+        float own, rest;  // node 1's demand and that of the node behind it
+        bool ends;
+    } const cases[] = {
+        {0.005f, 100, false},  // allowance 0.0100105
+        {0.015f, 100, true},
+        {1e-4f, 1, false},  // allowance 0.000110001
+        {1.15e-4f, 1, true},
+    };
+    for (const auto& c : cases) {
+        acc_run t({{"1", {"2"}, 0}, {"2", {}, 1}});
+        const std::string cause = test::die_cause([&] { t.run({{"1", c.own}, {"2", c.rest}}); });
+        EXPECT_EQ(cause.empty(), !c.ends) << c.own << " of " << c.rest << ": " << cause;
+        EXPECT_EQ(t.st.node_thru(1), c.rest) << c.own << " of " << c.rest;
+    }
+}
+
 TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
     struct guard_case {
         const char* what;
         std::vector<row> rows;
         std::vector<std::pair<std::string, float>> demand;
         std::string named;
+        float passes;     // the last pass shown in the progress lines
+        float delivered;  // what node 1 sends out in the end
     };
     const std::vector<guard_case> cases = {
         {"a node with two outgoing and three incoming pipes has no split",
@@ -150,16 +172,75 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
           {"S", {}, 1},
           {"T", {}, 1}},
          {{"S", 5}, {"T", 5}},
-         "Y"},
-        {"node 1 draws water itself", {{"1", {"2"}, 0}, {"2", {}, 1}}, {{"1", 10}, {"2", 5}}, "1"},
+         "Y",
+         2,
+         0},
+        {"a node with two incoming and three outgoing pipes has no split",
+         {{"1", {"P", "Q"}, 0},
+          {"P", {"X"}, 1},
+          {"Q", {"X"}, 1},
+          {"X", {"R", "S", "T"}, 2},
+          {"R", {}, 1},
+          {"S", {}, 1},
+          {"T", {}, 1}},
+         {{"R", 1}, {"S", 2}, {"T", 3}},
+         "X",
+         2,
+         0},
+        {"node 1 draws water itself",
+         {{"1", {"2"}, 0}, {"2", {}, 1}},
+         {{"1", 10}, {"2", 5}},
+         "1",
+         2,
+         5},
+        {"node 1 draws water, and a second supply node too",
+         {{"1", {"2"}, 0}, {"Z", {"2"}, 0}, {"2", {}, 2}},
+         {{"1", 10}, {"2", 10}, {"Z", 4}},
+         "1",
+         2,
+         5},
+        {"node 1 draws just over the rounding allowance",
+         {{"1", {"2"}, 0}, {"Z", {"2"}, 0}, {"2", {}, 2}},
+         {{"1", 0.000015f}, {"2", 10}, {"Z", 4}},
+         "1",
+         2,
+         5},
+        {"node 1 draws just the rounding allowance",
+         {{"1", {"2"}, 0}, {"Z", {"2"}, 0}, {"2", {}, 2}},
+         {{"1", 0.00001f}, {"2", 10}, {"Z", 4}},
+         "Z",
+         2,
+         5},
         {"a second supply node",
          {{"1", {"2"}, 0}, {"Z", {"2"}, 0}, {"2", {}, 2}},
          {{"2", 10}, {"Z", 4}},
-         "Z"},
+         "Z",
+         2,
+         5},
+        {"a second supply node without demand of its own, after a node without pipes",
+         {{"1", {"2"}, 0}, {"W", {}, 0}, {"Z", {"2"}, 0}, {"2", {}, 2}},
+         {{"2", 10}},
+         "Z",
+         2,
+         5},
+        {"a node without pipes that draws water",
+         {{"1", {"2"}, 0}, {"W", {}, 0}, {"2", {"3"}, 1}, {"3", {}, 1}},
+         {{"W", 3}, {"3", 10}},
+         "W",
+         2,
+         10},
         {"a sub-sum of exactly 0 under a node with two outgoing pipes",
          {{"1", {"P"}, 0}, {"P", {"2", "4"}, 1}, {"2", {"3"}, 1}, {"3", {}, 1}, {"4", {}, 1}},
          {{"2", -5}, {"3", 5}, {"4", 10}},
-         "2"},
+         "2",
+         2,
+         0},
+        {"the same behind the second of two outgoing pipes",
+         {{"1", {"P"}, 0}, {"P", {"4", "2"}, 1}, {"2", {"3"}, 1}, {"3", {}, 1}, {"4", {}, 1}},
+         {{"2", -5}, {"3", 5}, {"4", 10}},
+         "2",
+         2,
+         0},
         {"a sub-sum of exactly 0 under a node with three outgoing pipes",
          {{"1", {"P"}, 0},
           {"P", {"4", "5", "2"}, 1},
@@ -168,7 +249,31 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
           {"4", {}, 1},
           {"5", {}, 1}},
          {{"2", -5}, {"3", 5}, {"4", 10}, {"5", 3}},
-         "2"},
+         "2",
+         2,
+         0},
+        {"the same behind the first of three outgoing pipes",
+         {{"1", {"P"}, 0},
+          {"P", {"2", "4", "5"}, 1},
+          {"2", {"3"}, 1},
+          {"3", {}, 1},
+          {"4", {}, 1},
+          {"5", {}, 1}},
+         {{"2", -5}, {"3", 5}, {"4", 10}, {"5", 3}},
+         "2",
+         2,
+         0},
+        {"the same behind the second of three outgoing pipes",
+         {{"1", {"P"}, 0},
+          {"P", {"4", "2", "5"}, 1},
+          {"2", {"3"}, 1},
+          {"3", {}, 1},
+          {"4", {}, 1},
+          {"5", {}, 1}},
+         {{"2", -5}, {"3", 5}, {"4", 10}, {"5", 3}},
+         "2",
+         2,
+         0},
     };
     for (const guard_case& c : cases) {
         acc_run t(c.rows);
@@ -180,6 +285,8 @@ TEST(FlowAccumulation, WaterThatCannotReachNodeOneEndsTheRun) {
         EXPECT_EQ(t.log().back(), "   警告   ********** 節点 " + c.named +
                                       " の流量が節点 1 に届きません **********")
             << c.what;
+        EXPECT_EQ(t.st.acc_passes, c.passes) << c.what;
+        EXPECT_FLOAT_EQ(t.st.node_thru(1), c.delivered) << c.what;
     }
 }
 

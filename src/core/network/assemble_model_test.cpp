@@ -9,6 +9,7 @@
 #include "network/loop_pipes.h"
 #include "output/progress_log.h"
 #include "stage_harness.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
@@ -138,9 +139,10 @@ TEST(ModelAssembly, AFourthPipeIntoANodeEndsTheRun) {
         a.run();
         FAIL() << "no error";
     } catch (const die_error& e) {
-        EXPECT_EQ(e.cause(),
-                  "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
-                  "3 本までです。");
+        EXPECT_EQ(
+            e.cause(),
+            "節点 D に 4 本以上の管が入ります（A → D、B → D、C → D、F → D）。1 つの節点に入る管は "
+            "3 本までです。");
     }
 }
 
@@ -176,6 +178,47 @@ TEST(ModelAssembly, RepeatedLabelsCountEveryPair) {
     EXPECT_EQ(a.st.out_sec(1, 1), 2.0f);
     EXPECT_EQ(a.st.out_sec(2, 1), 0.0f);
     EXPECT_EQ(a.st.sec_last, 2);
+}
+
+// Names repeated so often that the section numbers pass a million end the
+// run, naming the first name the node table holds a second time; a million
+// itself is still taken.
+TEST(ModelAssembly, SectionNumbersBeyondAMillionNameTheFirstRepeatedNode) {
+    // `head` rows first, then rows named A up to 400; the first `pipes` of
+    // them hold a pipe A -> `to`, each numbered count(A) x count(to).
+    auto table = [](std::vector<std::string> head, int pipes, const std::string& to) {
+        std::vector<std::string> rows;
+        for (const auto& h : head) rows.push_back(h + ",,,,0,0,0,0,0,0,0,0");
+        while (rows.size() < 400)
+            rows.push_back(pipes-- > 0 ? "A," + to + ",,,100,0,0,10,0,0,0,1"
+                                       : "A,,,,0,0,0,0,0,0,0,0");
+        return rows;
+    };
+    struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string cause;  // empty: no error
+        long long last;
+    } const cases[] = {
+        // 396 A, 7 pipes A -> A: 7 x 156816 numbers; A comes back in row 4.
+        {"a unique name first", table({"C", "A", "B", "A", "B", "B"}, 7, "A"), "A", 0},
+        // 398 A: A comes back in row 3, B in row 4.
+        {"the first row repeated", table({"A", "B", "A", "B"}, 7, "A"), "A", 0},
+        // 200 A and 200 B, 25 pipes A -> B: 25 x 40000.
+        {"a million", table(std::vector<std::string>(200, "B"), 25, "B"), "", 1000000},
+    };
+    for (const auto& c : cases) {
+        assembled a(c.rows, "A,B,E");
+        const std::string cause = test::die_cause([&] { number_sections(a.st); });
+        EXPECT_EQ(cause, c.cause.empty() ? ""
+                                         : "節点名 " + c.cause +
+                                               " が節点表に何度も書かれています。節点名は重ならない"
+                                               "ようにします。")
+            << c.what;
+        if (c.cause.empty()) {
+            EXPECT_EQ(a.st.sec_last, c.last) << c.what;
+        }
+    }
 }
 
 // ---- Derived indexes ---------------------------------------------------------
@@ -300,6 +343,18 @@ TEST(ModelAssembly, DerivedIndexesOfThePlainExamples) {
     EXPECT_EQ(a.st.label_row.at("D"), 3);
 }
 
+// The path A, B, A, B walks one pipe three times before the path A, B walks
+// it again: the next loop of its first position is found past the other two.
+TEST(ModelAssembly, DerivedIndexesOfAPipeWalkedOverAndOver) {
+    assembled a({"1,A,,,200,0,0,100,0,0,0,1", "A,B,,,150,0,0,100,0,0,1,1", "B,,,,0,0,0,0,0,0,1,0"},
+                "1,A,,A,B,A,B,,A,B,E");
+    a.run();
+    check_indexes(a.st);
+    EXPECT_EQ(a.st.lp_next_loop(2, 1), 3);
+    EXPECT_EQ(a.st.lp_next_loop(2, 2), 3);
+    EXPECT_EQ(a.st.lp_same_loop(2, 3), 3);
+}
+
 // ---- Lookups against the plain scans ------------------------------------------
 // Repeated names make the first and the last match differ, a pair held in
 // both directions makes the direction depend on the order, and slots beyond
@@ -361,6 +416,41 @@ const std::vector<std::string> k_repeated = {
 
 TEST(ModelAssembly, LookupsGiveWhatTheScansGiveWithRepeatedNames) {
     check_steps_against_scans(k_repeated, "A,B,C,A,,B,D,B,,C,D,C,,D,A,B,A,,C,X,A,,C,C,E");
+}
+
+TEST(ModelAssembly, LookupsGiveWhatTheScansGiveAtTheEdgesOfTheTable) {
+    // Pipes walked against the table in the first row and in every slot of
+    // the last row (Z, three successors), Z <-> R held both ways, P's second
+    // slot used but without a section (W is no node; 77 m long), and a
+    // missing pipe P -> R that takes that slot's data.
+    const std::vector<std::string> rows = {
+        "P,Q,W,,100,0,0,10,77,0,1,0,0,1,2",
+        "Q,R,,,100,0,0,10,0,0,1,0,0,2,1",
+        "R,Z,,,100,0,0,10,0,0,1,0,0,2,1",
+        "Z,P,Q,R,100,125,150,10,20,30,1,2,3,1,3",
+    };
+    const std::string loops = "Q,P,Z,Q,,R,Z,Q,,Z,R,,P,R,E";
+    check_steps_against_scans(rows, loops);
+    assembled a(rows, loops, {}, 1, 1);
+    a.run();
+    const run_state& st = a.st;
+    struct {
+        long long L, j;
+        float dir, diam_mm, len;
+    } const want[] = {
+        {1, 1, 1, 100, 10},  // Q -> P: P -> Q of the first row
+        {1, 2, 1, 100, 10},  // P -> Z: slot 1 of Z
+        {1, 3, 0, 125, 20},  // Z -> Q: slot 2 of Z
+        {2, 1, 1, 150, 30},  // R -> Z: the later of R -> Z and Z -> R decides
+        {3, 1, 0, 150, 30},  // Z -> R
+        {4, 1, 0, 0, 77},    // P -> R: no pipe
+    };
+    for (const auto& w : want) {
+        const std::string at = std::to_string(w.L) + "," + std::to_string(w.j);
+        EXPECT_EQ(st.lp_dir(w.L, w.j), w.dir) << at;
+        EXPECT_EQ(st.lp_diam(w.L, w.j), w.diam_mm / 1000) << at;
+        EXPECT_EQ(st.lp_len(w.L, w.j), w.len) << at;
+    }
 }
 
 TEST(ModelAssembly, LookupsEndTheRunAsTheScansDo) {

@@ -25,12 +25,12 @@ const std::string k_network =
     "*\nA,0,0,0,0,0\nB,0,0,0,0,0\nC,0,0,0,0,0\nD,0,0,0,0,0\nE1,0,0,0,0,0\n";
 
 const std::string k_categories = "*\n家庭,250\n事務所等,5\n\"店 舗\",4\n";
-const std::string k_counts =
-    "*\nA,3,0,0\nB,0,1,0\nC,0,0,1\nD,2,2,2\nE1,-1,0,0\n";
+const std::string k_counts = "*\nA,3,0,0\nB,0,1,0\nC,0,0,1\nD,2,2,2\nE1,-1,0,0\n";
 const std::string k_points = "*\nB,-40\nD,60\n";
 
-const lines k_summary = {"", "    節点数      管網数    区間数    ", "",
-                         "         5         2         5", "", k_question};
+const lines k_summary = {"", "    節点数      管網数    区間数    ",
+                         "", "         5         2         5",
+                         "", k_question};
 
 struct misc_stage {
     transcript_platform p;
@@ -77,23 +77,24 @@ TEST(MiscWater, QuantitiesAreRoundedHalfUpToHundredths) {
 TEST(MiscWater, EchoOfCategoriesCountsAndSummary) {
     misc_stage t(1, 0, 3, 0, k_categories + k_counts);
     read_demands_and_points(t.st);
-    const lines expected = lines{
-                               "        家庭      250",
-                               "    事務所等       05",
-                               "      店 舗       04",
-                               " ",
-                               k_question,
-                               "    節点      1    2    3",
-                               "",
-                               "A             3    0    0",
-                               "B             0    1    0",
-                               "C             0    0    1",
-                               "D             2    2    2",
-                               "E1           -1    0    0",
-                               "",
-                               k_question,
-                           } +
-                           k_summary;
+    const lines expected =
+        lines{
+            "        家庭      250",
+            "    事務所等       05",
+            "      店 舗       04",
+            " ",
+            k_question,
+            "    節点      1    2    3",
+            "",
+            "A             3    0    0",
+            "B             0    1    0",
+            "C             0    0    1",
+            "D             2    2    2",
+            "E1           -1    0    0",
+            "",
+            k_question,
+        } +
+        k_summary;
     EXPECT_EQ(t.p.transcript, expected);
 }
 
@@ -103,8 +104,10 @@ TEST(MiscWater, CountTablePagesAfterTwentyRows) {
     std::string counts = "*\n";
     for (int i = 1; i <= 21; ++i) {
         const std::string n = "N" + std::to_string(i);
-        nodes += n + (i < 21 ? ",N" + std::to_string(i + 1) + ",,,100,0,0,10,0,0," : ",,,,0,0,0,0,0,0,") +
-                 (i > 1 ? "1," : "0,") + (i < 21 ? "1\n" : "0\n");
+        nodes +=
+            n +
+            (i < 21 ? ",N" + std::to_string(i + 1) + ",,,100,0,0,10,0,0," : ",,,,0,0,0,0,0,0,") +
+            (i > 1 ? "1," : "0,") + (i < 21 ? "1\n" : "0\n");
         attrs += n + ",0,0,0,0,0\n";
         counts += n + ",1\n";
     }
@@ -112,8 +115,8 @@ TEST(MiscWater, CountTablePagesAfterTwentyRows) {
     run_state st{p};
     st.cond.n_case = 1;
     st.cond.n_misc = 1;
-    test::start_stages(st, nodes + "E,,,,0,0,0,0,0,0,0,0\n*\nN1,N2,E\n" + attrs +
-                               "*\n家庭,250\n" + counts);
+    test::start_stages(
+        st, nodes + "E,,,,0,0,0,0,0,0,0,0\n*\nN1,N2,E\n" + attrs + "*\n家庭,250\n" + counts);
     read_node_table(st);
     read_loops(st);
     read_node_attributes(st);
@@ -171,6 +174,23 @@ TEST(MiscWater, SectionsAndEchoFollowTheSwitches) {
         EXPECT_EQ(t.st.in.read_text(), "*");
         EXPECT_EQ(t.st.pchg_name.hi(), c.n_press);
     }
+}
+
+// A count row cut short by the next section is told with the fields a row
+// has: the name and one count per category.
+TEST(MiscWater, AShortCountRowTellsTheFieldsOfARow) {
+    misc_stage t(0, 0, 3, 0, k_categories + "*\nA,3,0,0\nB,0,1,0\nC,0,0,1\nD,2,2,2\nE1,-1\n");
+    EXPECT_EQ(
+        test::die_cause([&] { read_demands_and_points(t.st); }),
+        "KGA.DAT:25: 雑給水の数の項目が足りません。4 項目のところ、2 項目で次の区分になりました。");
+}
+
+// A point row cut short by a marker is told with the two fields of a row.
+TEST(MiscWater, AShortPointRowTellsTheFieldsOfARow) {
+    misc_stage t(0, 0, 0, 2, "*\nB,-40\nD\n");
+    EXPECT_EQ(
+        test::die_cause([&] { read_demands_and_points(t.st); }),
+        "KGA.DAT:18: 加減圧点の項目が足りません。2 項目のところ、1 項目で次の区分になりました。");
 }
 
 TEST(MiscWater, PressureChangePoints) {

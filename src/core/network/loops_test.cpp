@@ -2,6 +2,7 @@
 
 #include "app/stages.h"
 #include "data/run_state.h"
+#include "network/loop_pipes.h"
 #include "output/progress_log.h"
 #include "stage_harness.h"
 
@@ -97,6 +98,72 @@ TEST(LoopList, PipeListedAgainstTheNodeTableIsFound) {
     read_loops(t.st);
     EXPECT_EQ(t.p.transcript, (lines{k_ok, "", "", k_question}));
     EXPECT_EQ(t.st.loop_open(1), 1.0f);
+}
+
+// The plain scan of the connection check: a pipe is found from either of its
+// nodes, in any used slot of any row (the first row and a third slot
+// included); two nodes that each have pipes, but not between them, have none.
+TEST(LoopConnection, TheScanFindsAPipeFromEitherNode) {
+    const std::string nodes =
+        "*\n"
+        "A,B,,,100,0,0,10,0,0,1,1\n"
+        "B,C,,,100,0,0,10,0,0,1,1\n"
+        "C,A,D,E1,100,100,100,10,10,10,1,3\n"
+        "D,E1,,,100,0,0,10,0,0,1,1\n"
+        "E1,,,,0,0,0,0,0,0,2,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n";
+    loop_stage t("A,B,C,A,,C,D,E1,E", 0, nodes);
+    read_loops(t.st);
+    struct {
+        const char* from;
+        const char* to;
+        bool found;
+    } const cases[] = {
+        {"A", "B", true},  {"B", "A", true},   {"C", "A", true},   {"A", "C", true},
+        {"E1", "C", true}, {"C", "E1", true},  {"D", "E1", true},  {"D", "A", false},
+        {"A", "D", false}, {"B", "E1", false}, {"E1", "B", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pipe_exists_scan(t.st, c.from, c.to), c.found) << c.from << " - " << c.to;
+}
+
+// A row going out four ways ends the scan that reaches it, naming its count.
+TEST(LoopConnection, TheScanEndsTheRunAtARowWithFourOutgoingPipes) {
+    const std::string nodes =
+        "*\n"
+        "A,B,,,100,0,0,10,0,0,1,1\n"
+        "B,A,,,100,0,0,10,0,0,1,1\n"
+        "G,,,,0,0,0,0,0,0,0,4\n"
+        "E,,,,0,0,0,0,0,0,0,0\n";
+    loop_stage t("A,B,A,E", 0, nodes);
+    read_loops(t.st);
+    EXPECT_TRUE(pipe_exists_scan(t.st, "B", "A"));
+    EXPECT_EQ(test::die_cause([&] { pipe_exists_scan(t.st, "A", "G"); }),
+              "節点 G の 出 が 4 です。1 つの節点から出る管は 3 本まで（出 は 0〜3）です。");
+}
+
+// The connection check counts only the slots a row's out count covers: a
+// successor written beyond it, also behind a negative count, is no pipe.
+// A first row going out four ways ends the check, naming its count.
+TEST(LoopConnection, TheCheckTakesTheSlotsTheOutCountCovers) {
+    struct {
+        const char* a_row;
+        const char* cause;  // empty: the run goes on
+        float missing;
+    } const cases[] = {
+        {"A,B,,,100,0,0,10,0,0,0,1", "", 0},
+        {"A,B,,,100,0,0,10,0,0,0,0", "", 1},
+        {"A,B,,,100,0,0,10,0,0,0,-1", "", 1},
+        {"A,B,,,100,0,0,10,0,0,0,4",
+         "節点 A の 出 が 4 です。1 つの節点から出る管は 3 本まで（出 は 0〜3）です。", 0},
+    };
+    for (const auto& c : cases) {
+        loop_stage t(
+            "A,B,E", 0,
+            "*\n" + std::string(c.a_row) + "\nB,,,,0,0,0,0,0,0,1,0\nE,,,,0,0,0,0,0,0,0,0\n");
+        EXPECT_EQ(test::die_cause([&] { read_loops(t.st); }), c.cause) << c.a_row;
+        EXPECT_EQ(t.st.miss_count, c.missing) << c.a_row;
+    }
 }
 
 TEST(LoopList, MissingPipesAreReportedAndTheRunGoesOn) {

@@ -130,6 +130,22 @@ TEST(NodeAttributes, FlowsGivenLeaveThePopulationEmpty) {
     EXPECT_EQ(t.st.node_gh(1), 22.3f);
 }
 
+// A case-flow row cut short by the next section is told with the fields a
+// row has: name, ground height and one flow per case.
+TEST(NodeAttributes, AShortCaseFlowRowTellsTheFieldsOfARow) {
+    for (int cases : {1, 2}) {
+        const std::string flows = cases == 1 ? ",0" : ",0,0";
+        attr_stage t(0, 1,
+                     "*\nA,22.3" + flows + "\nB,22.5" + flows + "\nC,23" + flows + "\nD,23.25" +
+                         flows + "\nE1,24\n",
+                     cases);
+        EXPECT_EQ(test::die_cause([&] { read_node_attributes(t.st); }),
+                  "KGA.DAT:15: ケース別流量の項目が足りません。" + std::to_string(2 + cases) +
+                      " 項目のところ、2 項目で次の区分になりました。")
+            << cases << " cases";
+    }
+}
+
 TEST(NodeAttributes, RowNamesReplaceTheLabels) {
     attr_stage t(0, 0, "*\nA,0,0,0,0,0\nX,0,0,0,0,0\nC,0,0,0,0,0\nD,0,0,0,0,0\nE1,0,0,0,0,0\n");
     read_node_attributes(t.st);

@@ -38,6 +38,17 @@ struct node_stage {
     }
 };
 
+// The chain N1 -> N2 -> ... of n rows, with or without the end row, with
+// pipe types or without.
+std::string chain(int n, bool end_row, bool typed = false) {
+    std::string s = "*\n";
+    for (int i = 1; i <= n; ++i)
+        s += "N" + std::to_string(i) + ",N" + std::to_string(i + 1) + ",,,100,0,0,10,0,0," +
+             (typed ? "1,0,0," : "") + "1,1\n";
+    if (end_row) s += "E,,,,0,0,0,0,0,0,0,0\n";
+    return s + "*\n";
+}
+
 TEST(NodeTable, ReadsRowsCountsNodesAndSections) {
     node_stage t(0, 0, k_nodes);
     read_node_table(t.st);
@@ -75,6 +86,83 @@ TEST(NodeTable, CountsBeyondThreeNameTheirNode) {
         read_node_table(t.st);
         EXPECT_EQ(test::die_cause([&] { check_pipe_counts(t.st); }), c.cause) << c.a_row;
     }
+}
+
+// An in count of 4 is told as the pipes written into the node when there
+// are four of them (wherever the rows stand, the last row included), else as
+// the count; the rows are scanned only as far as their out counts go, also
+// when a later row's out count is beyond three itself.
+TEST(NodeTable, PipesWrittenIntoANodeNameTheFourth) {
+    const std::string p = "P,X,,,100,0,0,10,0,0,0,1\n";
+    const std::string q = "Q,X,,,100,0,0,10,0,0,0,1\n";
+    const std::string x = "X,,,,0,0,0,0,0,0,4,0\n";
+    const std::string r = "R,X,,,100,0,0,10,0,0,0,1\n";
+    const std::string s4 = "S,X,,,100,0,0,10,0,0,0,1\n";
+    const std::string t4 = "T,,,,0,0,0,0,0,0,0,4\n";
+    const std::string count =
+        "節点 X の 入 が 4 です。1 つの節点に入る管は 3 本まで（入 は 0〜3）です。";
+    struct {
+        const char* what;
+        std::string rows;
+        std::string cause;
+    } const cases[] = {
+        {"four pipes, the last from the last row", p + q + x + r + s4,
+         "節点 X に 4 本以上の管が入ります（P → X、Q → X、R → X、S → X）。1 "
+         "つの節点に入る管は 3 本までです。"},
+        {"three pipes", p + q + x + r, count},
+        {"three pipes and a later row going out four ways", p + q + x + r + t4, count},
+    };
+    for (const auto& c : cases) {
+        node_stage t(0, 0, "*\n" + c.rows + "E,,,,0,0,0,0,0,0,0,0\n*\n");
+        read_node_table(t.st);
+        EXPECT_EQ(test::die_cause([&] { check_pipe_counts(t.st); }), c.cause) << c.what;
+    }
+}
+
+// The end row is kept whole, types included, for the document written back:
+// after a short table and after a full one of 400 nodes (read in its own way).
+TEST(NodeTable, TheEndRowIsKeptWhole) {
+    for (int nodes : {1, 400})
+        for (int typed : {0, 1}) {
+            std::string data = chain(nodes, false, typed);
+            data.resize(data.size() - 2);  // the closing marker
+            data += typed ? "E,X,,,1,2,3,4,5,6,7,8,9,10,11\n*\n" : "E,X,,,1,2,3,4,5,6,10,11\n*\n";
+            node_stage t(0, typed, data);
+            read_node_table(t.st);
+            const node_table_row& e = t.st.node_end;
+            const std::string what =
+                std::to_string(nodes) + " nodes, types " + std::to_string(typed);
+            EXPECT_EQ(t.st.node_count, static_cast<float>(nodes)) << what;
+            EXPECT_EQ(e.name, "E") << what;
+            EXPECT_EQ(e.succ[0], "X") << what;
+            EXPECT_EQ(e.succ[1], "") << what;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(e.diam[k], static_cast<float>(1 + k)) << what;
+                EXPECT_EQ(e.len[k], static_cast<float>(4 + k)) << what;
+                EXPECT_EQ(e.type[k], typed ? static_cast<float>(7 + k) : 0.0f) << what;
+            }
+            EXPECT_EQ(e.in, 10.0f) << what;
+            EXPECT_EQ(e.out, 11.0f) << what;
+            EXPECT_EQ(t.st.in.read_text(), "*") << what;
+        }
+}
+
+// A row cut short by the next section's marker is told with the number of
+// fields a row has: 12, or 15 with pipe types; the end row after 400 nodes
+// as well.
+TEST(NodeTable, AShortEndRowTellsTheFieldsOfARow) {
+    for (int nodes : {1, 400})
+        for (int typed : {0, 1}) {
+            std::string data = chain(nodes, false, typed);
+            data.resize(data.size() - 2);
+            data += "E,,,,0,0\n*\nA,B\n";
+            node_stage t(0, typed, data);
+            const std::string cause = test::die_cause([&] { read_node_table(t.st); });
+            EXPECT_EQ(cause, "KGA.DAT:" + std::to_string(nodes + 2) +
+                                 ": 節点表の項目が足りません。" + (typed ? "15" : "12") +
+                                 " 項目のところ、6 項目で次の区分になりました。")
+                << nodes << " nodes, types " << typed;
+        }
 }
 
 TEST(NodeTable, EchoDependsOnTheEchoSwitch) {
@@ -148,14 +236,6 @@ TEST(NodeTable, LongNameShiftsItsLine) {
               "   LONGNAME  A               150   0   0    100   0   0      0   1");
 }
 
-std::string chain(int n, bool end_row) {
-    std::string s = "*\n";
-    for (int i = 1; i <= n; ++i)
-        s += "N" + std::to_string(i) + ",N" + std::to_string(i + 1) + ",,,100,0,0,10,0,0,1,1\n";
-    if (end_row) s += "E,,,,0,0,0,0,0,0,0,0\n";
-    return s + "*\n";
-}
-
 TEST(NodeTable, Row33StartsANewPageAfterAQuestion) {
     for (int echo : {1, 2}) {
         node_stage t(echo, 0, chain(33, true));
@@ -189,6 +269,8 @@ TEST(NodeTable, FourHundredNodesFillTheTable) {
     EXPECT_EQ(t.st.node_count, 400.0f);
     EXPECT_EQ(t.st.sect_count, 400.0f);
     EXPECT_EQ(t.st.in.read_text(), "*");
+    // Without the echo the end row is not written either.
+    EXPECT_TRUE(t.p.transcript.empty());
 }
 
 TEST(NodeTable, EndRowAfterFourHundredNodesIsEchoed) {

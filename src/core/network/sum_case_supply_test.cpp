@@ -43,6 +43,26 @@ TEST(CaseSupply, NegativeMiscCountsBecomeATrace) {
     EXPECT_EQ(t.st.misc_count(b, 2), 5.0f);
     EXPECT_FLOAT_EQ(t.st.misc_count_cum(b, 1), 3.00001f);
     EXPECT_FLOAT_EQ(t.st.misc_count_cum(b, 2), 5.00001f);
+    // The water of a negative count (-2 x 50 L, -4 x 100 L) is a trace as
+    // well, in every category, the last included.
+    EXPECT_EQ(t.st.misc_qty(a, 1), 0.3f);
+    EXPECT_EQ(t.st.misc_qty(a, 2), 0.00001f);
+    EXPECT_EQ(t.st.misc_qty(b, 1), 0.00001f);
+    EXPECT_EQ(t.st.misc_qty(b, 2), 0.25f);
+    EXPECT_FLOAT_EQ(t.st.misc_qty_cum(b, 1), 0.30001f);
+    EXPECT_FLOAT_EQ(t.st.misc_qty_cum(b, 2), 0.25001f);
+}
+
+// A fraction of a person counts in the totals too.
+TEST(CaseSupply, FractionsOfAPersonCount) {
+    net_run t;
+    t.load("1,A,,,100,0,0,10,0,0,0,1\nA,,,,0,0,0,0,0,0,1,0\nE,,,,0,0,0,0,0,0,0,0\n", "1,A\nE\n",
+           "1,0,0,0,0,0\nA,0.5,0.25,0,0,0\n");
+    t.begin_case(1);
+    sum_case_supply(t.st);
+    EXPECT_EQ(t.st.pop_now_sum, 0.5f);
+    EXPECT_EQ(t.st.pop_future_sum, 0.25f);
+    EXPECT_EQ(t.st.pop_sum, 0.75f);
 }
 
 }  // namespace

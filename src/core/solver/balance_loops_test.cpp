@@ -115,10 +115,43 @@ TEST(LoopCorrection, ALoopThatCannotConvergeEndsTheRun) {
     // rounds would go on for ever.
     loops t(0.00001f, "1,A,B\nE\n");
     const std::string cause = die_cause([&] { balance_loops(t.st); });
-    EXPECT_EQ(cause, "管網 1 の計算が収束しません（最後の損失水頭の合計 " + num_text(9e-5f) + " m）。");
+    EXPECT_EQ(cause,
+              "管網 1 の計算が収束しません（最後の損失水頭の合計 " + num_text(9e-5f) + " m）。");
     EXPECT_EQ(t.log().back(),
               "   警告   ********** 管網番号 1 が収束しません  計算精度  (Σh) = ｜" +
                   num_text(9e-5f) + "｜ **********");
+    // The sum stops getting smaller after the first round: the rounds end
+    // when 50000 more have not halved it.
+    EXPECT_EQ(t.st.corr_count, 50001.0f);
+}
+
+// A pipe of the loop without flow (a design flow rounded to 0) is balanced
+// with the others.
+TEST(LoopCorrection, APipeWithoutFlowIsBalancedToo) {
+    loops t(0.0001f);
+    t.st.lp_flow(2, 2) = 0;
+    EXPECT_NO_THROW(balance_loops(t.st));
+    EXPECT_LT(std::fabs(t.loss_sum(2)), 0.0005);
+    EXPECT_LT(std::fabs(t.loss_sum(3)), 0.0005);
+    EXPECT_NE(t.st.lp_flow(2, 2), 0.0);
+}
+
+// A budget of correction rounds (what a design candidate may take) ends the
+// rounds when it is spent, naming the loop still open; a budget large enough
+// is counted down by the rounds taken.
+TEST(LoopCorrection, ARoundBudgetEndsTheRoundsWhenSpent) {
+    loops spent(0.0001f);
+    spent.st.round_budget = 2;
+    const std::string cause = die_cause([&] { balance_loops(spent.st); });
+    EXPECT_TRUE(cause.starts_with("管網 2 の計算が収束しません")) << cause;
+    EXPECT_EQ(spent.st.corr_count, 2.0f);
+    EXPECT_EQ(spent.st.round_budget, 0);
+
+    loops enough(0.0001f);
+    enough.st.round_budget = 1000;
+    EXPECT_NO_THROW(balance_loops(enough.st));
+    EXPECT_GT(enough.st.corr_count, 2.0f);
+    EXPECT_EQ(enough.st.round_budget, 1000 - static_cast<long long>(enough.st.corr_count));
 }
 
 TEST(LoopCorrection, ASumOfLossesEqualToTheToleranceEndsTheRounds) {

@@ -62,6 +62,23 @@ TEST(Heads, ClosedLoopFromTheLowWaterLevel) {
     EXPECT_EQ(s.lp_gh_e(1, 3), 40.0f);
 }
 
+// A network of one pipe, 1 -> A, 2.5 m of loss: the heads from the low
+// water level, the static heads the high water level.
+TEST(Heads, ANetworkOfOnePipe) {
+    net_run t;
+    t.load("1,A,,,100,0,0,10,0,0,0,1\nA,,,,0,0,0,0,0,0,1,0\nE,,,,0,0,0,0,0,0,0,0\n", "1,A\nE\n",
+           "1,0,0,0,40,0\nA,0,0,0,30,0\n");
+    t.begin_case(1);
+    t.head_tables();
+    t.st.lp_loss(1, 1) = 2.5;
+    compute_heads(t.st);
+    EXPECT_EQ(t.st.lp_head_s(1, 1), 50.0f);
+    EXPECT_EQ(t.st.lp_head_e(1, 1), 47.5f);
+    EXPECT_EQ(t.st.lp_cum_e(1, 1), 2.5f);
+    EXPECT_EQ(t.st.lp_stat_s(1, 1), 55.0f);
+    EXPECT_EQ(t.st.lp_stat_e(1, 1), 55.0f);
+}
+
 TEST(Heads, LinkedListAddsItsFirstLossUnrounded) {
     heads t;
     EXPECT_FLOAT_EQ(t.st.lp_cum_s(2, 1), 1.235f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "solver/solver_test_net.h"
 
@@ -118,6 +119,63 @@ TEST(DesignFlows, HydrantsDischargeInTheirFireCase) {
     EXPECT_EQ(t.st.in_qdom(b, 1), -50.0f);
     EXPECT_EQ(t.st.q_negpop, 50.0f);
     EXPECT_EQ(t.st.q_total, t.st.q_source + 50.0f);
+}
+
+// The accumulation of the served population shows one line per node (from
+// the last row up) with the persons each node sends up its pipes.
+TEST(DesignFlows, ProgressLinesOfThePopulationServed) {
+    flows t(attrs(300));
+    t.st.cond.show_progress = 1;
+    t.begin_case(1);
+    design_flows(t.st);
+    const std::vector<std::string> want = {
+        "計算回数 =  1    TOTAL Q =   320.0    節点 D     の人員 =       0.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 C     の人員 =       0.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 B     の人員 =       0.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 A     の人員 =     300.0",
+        "計算回数 =  1    TOTAL Q =   320.0    節点 1     の人員 =     320.0",
+    };
+    ASSERT_GE(t.log().size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(t.log().end() - 5, t.log().end()), want);
+}
+
+// The supply node S (row 1) fed by a pipe from Y, listed last, on the path
+// Y, S, A: the pipe into S carries the same 300 persons as S -> A, with the
+// same peak ratio, and so the same design flow.
+TEST(DesignFlows, APipeIntoTheSupplyNodeIsDesignedLikeAnyOther) {
+    net_run t;
+    t.load(
+        "S,A,,,150,0,0,100,0,0,1,1\nA,,,,0,0,0,0,0,0,1,0\nY,S,,,150,0,0,100,0,0,0,1\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "Y,S,A\nE\n", "S,0,0,0,0,0\nA,300,0,0,0,0\nY,0,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 2.0f}, {250, 1.8f}});
+    t.begin_case(1);
+    design_flows(t.st);
+    const int s = t.node("S"), a = t.node("A");
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(t.st.in_pop(s, 1), 300.0f);
+    EXPECT_EQ(t.st.in_ratio(s, 1), 1.8f);
+    EXPECT_EQ(t.st.in_qdom(s, 1), 135.0f);
+    EXPECT_EQ(t.st.in_flow(s, 1), t.st.in_flow(a, 1));
+}
+
+// X at the end of three paths: its 1000 persons come by 0.3, 0.3 and the
+// rest, 250 L at the ratio 2.0: 150, 150 and 200 m3/day.
+TEST(DesignFlows, ANodeWithThreeIncomingPipes) {
+    net_run t;
+    t.load(
+        "1,A,B,C,100,100,100,10,10,10,0,3\nA,X,,,100,0,0,10,0,0,1,1\nB,X,,,100,0,0,10,0,0,1,1\n"
+        "C,X,,,100,0,0,10,0,0,1,1\nX,,,,0,0,0,0,0,0,3,0\nE,,,,0,0,0,0,0,0,0,0\n",
+        "1,A,X\n\n1,B,X\n\n1,C,X\nE\n",
+        "1,0,0,0,0,0\nA,0,0,0,0,0\nB,0,0,0,0,0\nC,0,0,0,0,0\nX,1000,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 2.0f}});
+    t.begin_case(1);
+    design_flows(t.st);
+    const int x = t.node("X");
+    EXPECT_EQ(t.st.in_qdom(x, 1), 150.0f);
+    EXPECT_EQ(t.st.in_qdom(x, 2), 150.0f);
+    EXPECT_EQ(t.st.in_qdom(x, 3), 200.0f);
+    EXPECT_FLOAT_EQ(t.st.q_source, 500.0f);
 }
 
 TEST(DesignFlows, GivenFlowsAreLitresPerSecond) {

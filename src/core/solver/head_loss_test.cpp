@@ -50,11 +50,15 @@ TEST(HeadLoss, HazenWilliams) {
 TEST(HeadLoss, Weston) {
     one_pipe t(0.05f, 100, 0.001);
     const double h = t.loss();
-    EXPECT_NEAR(t.st.lp_vel(1, 1), 0.50930, 0.00001);
+    const float v = t.st.lp_vel(1, 1);
+    EXPECT_NEAR(v, 0.50930, 0.00001);
     EXPECT_NEAR(h, 0.7769, 0.0001);
     t.st.lp_loss(1, 1) = h;
+    t.st.lp_vel(1, 1) = 0;
     vel_grad_for_report(t.st);
     EXPECT_NEAR(t.st.lp_grad(1, 1), 0.007769, 0.000001);
+    // The report shows the very velocity the loss was computed with.
+    EXPECT_EQ(t.st.lp_vel(1, 1), v);
 }
 
 TEST(HeadLoss, WestonUpToFiftyFiveMillimetresIn32Bit) {

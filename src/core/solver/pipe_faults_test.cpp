@@ -72,6 +72,10 @@ TEST(PipeFaults, APipeWithoutDiameterIsNamedSoEitherWay) {
         {"1,A\n\nA,B,C,A", "管網 2 の管（節点 C → A）の口径が 0 です。"},
         {"1,A\n\nA,C,B,A", "管網 2 の管（節点 A → C）の口径が 0 です。"},
         {"A,B,C,A\n\n1,A", "管網 1 の管（節点 C → A）の口径が 0 です。"},
+        // C -> 1 is no pipe of the table; the walk reaches it after two that are.
+        {"1,A\n\nA,B,C,1,A",
+         "管網 2 の管（節点 C → 1）が節点表にありません。接続の検査で「接続管路は有りません」と"
+         "警告した管です。"},
     };
     for (const auto& c : cases) {
         net_run t;
@@ -95,6 +99,70 @@ TEST(PipeFaults, APipeWithoutDiameterIsNamedSoEitherWay) {
             }
         });
         EXPECT_EQ(cause, c.cause) << c.loop;
+    }
+}
+
+// Each quantity looks for its own kind of pipe, in every loop up to the last
+// pipe of the last: a zero length behind a gradient or slope, a small pipe
+// without flow behind a head loss or velocity (55 mm is still small).  A
+// fault of another quantity, or another fault than an arithmetic one, is left
+// as it is, even with such a pipe in a loop.
+TEST(PipeFaults, EachQuantityLooksForItsOwnPipe) {
+    const std::string as_is = "as it is";
+    struct {
+        const char* what;
+        die_error fault;
+        void (*mend)(run_state&);
+        std::string cause;
+    } const cases[] = {
+        {"zero length, last pipe of the last loop", die_error::arithmetic("slope"),
+         [](run_state& st) { st.lp_len(2, 3) = 0; }, "管網 2 の管（節点 C → A）の距離が 0 です。"},
+        {"zero length, first pipe of the first loop", die_error::arithmetic("hydraulic gradient"),
+         [](run_state& st) { st.lp_len(1, 1) = 0; }, "管網 1 の管（節点 1 → A）の距離が 0 です。"},
+        {"zero length behind a head loss", die_error::arithmetic("head loss"),
+         [](run_state& st) { st.lp_len(2, 1) = 0; }, as_is},
+        {"55 mm without flow, last pipe of the last loop", die_error::arithmetic("velocity"),
+         [](run_state& st) {
+             st.lp_diam(2, 3) = 0.055f;
+             st.lp_flow(2, 3) = 0;
+         },
+         "管網 2 の管（節点 C → A）は口径 55 mm 以下で流量が 0 です。この管の損失水頭を求める "
+         "Weston の式は、流量 0 では割り算ができません。"},
+        {"50 mm without flow in the first loop", die_error::arithmetic("head loss"),
+         [](run_state& st) {
+             st.lp_diam(1, 1) = 0.05f;
+             st.lp_flow(1, 1) = 0;
+         },
+         "管網 1 の管（節点 1 → A）は口径 55 mm 以下で流量が 0 です。この管の損失水頭を求める "
+         "Weston の式は、流量 0 では割り算ができません。"},
+        {"just over 55 mm without flow", die_error::arithmetic("velocity"),
+         [](run_state& st) {
+             st.lp_diam(2, 3) = 0.05503f;
+             st.lp_flow(2, 3) = 0;
+         },
+         as_is},
+        {"a large pipe without flow", die_error::arithmetic("velocity"),
+         [](run_state& st) { st.lp_flow(2, 1) = 0; }, as_is},
+        {"a small pipe with flow", die_error::arithmetic("velocity"),
+         [](run_state& st) {
+             st.lp_diam(2, 1) = 0.05f;
+             st.lp_flow(2, 1) = 0.01;
+         },
+         as_is},
+        {"a small pipe without flow behind a population", die_error::arithmetic("population"),
+         [](run_state& st) {
+             st.lp_diam(2, 1) = 0.05f;
+             st.lp_flow(2, 1) = 0;
+         },
+         as_is},
+        {"a zero diameter behind another fault", die_error(cause_id::too_many_loops),
+         [](run_state& st) { st.lp_diam(2, 1) = 0; }, as_is},
+    };
+    for (const auto& c : cases) {
+        loop_net t;
+        c.mend(t.st);
+        const std::string named = name_pipe_fault(t.st, c.fault).cause();
+        EXPECT_EQ(named, c.cause == as_is ? c.fault.cause() : c.cause) << c.what;
     }
 }
 

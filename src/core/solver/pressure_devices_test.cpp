@@ -96,11 +96,56 @@ TEST(PressureChange, AZeroPointAtTheStartOfAListWalkedBack) {
     EXPECT_EQ(t.st.lp_pchg(4, 1), 1.0f);
     EXPECT_FLOAT_EQ(t.st.lp_cum_e(1, 3), 11.0f);
     EXPECT_FLOAT_EQ(t.st.lp_cum_e(4, 1), 11.7f);
+    // C's point changes no head: 1 m of friction behind the valve's 40 m.
+    EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 3), 39.0f);
+    // Neither pipe into C is a device in the device table: B's valve alone.
+    log_device_table(t.st);
+    const auto& log = t.log();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[log.size() - 4], "                               (m)       (m)       (m)     ");
+    EXPECT_EQ(log[log.size() - 3], "  B     減　圧　弁　　　     48.000    40.000    -8.000");
+    EXPECT_EQ(log[log.size() - 2], "");
     // The point of 0 m at C is neither a booster nor a valve in the route table.
     label_device_pipes(t.st);
     EXPECT_EQ(t.st.lp_pchg(1, 3), 1.0f);
     EXPECT_EQ(t.st.lp_pchg_label(1, 3), "");
     EXPECT_EQ(t.st.lp_pchg_label(1, 2), "  減圧弁 = ");
+    EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, 3), 1.0f);
+}
+
+// Valves at B (40 m) and C (30 m) on the first path, and a later list that
+// starts at C walking C -> B against the pipe, through C's valve: it starts
+// from the heads and the cumulative loss the valves left at C.
+TEST(PressureChange, AValveAtTheStartOfAListWalkedBack) {
+    net_run t;
+    t.st.cond.n_press = 2;
+    t.load(k_nodes, "1,A,B,C\n\nA,D\n\nG,H\n\nC,B\nE\n", k_attrs, "*\nB,-40\nC,-30\n");
+    t.begin_case(1);
+    t.head_tables();
+    mark_device_pipes(t.st);
+    const std::vector<std::vector<double>> losses = {{2.0, 2.8, 1.0}, {1.5}, {0.5}, {0.7}};
+    for (size_t L = 0; L < losses.size(); ++L)
+        for (size_t j = 0; j < losses[L].size(); ++j)
+            t.st.lp_loss(static_cast<long long>(L + 1), static_cast<long long>(j + 1)) =
+                losses[L][j];
+    compute_heads(t.st);
+    const run_state& s = t.st;
+    ASSERT_EQ(s.lp_dir(4, 1), 1.0f);
+    // The path: 48 m at A, 40 m behind B's valve, 30 m behind C's; the
+    // cumulative loss takes each valve's change: 2 + 8 + 10 m.
+    EXPECT_FLOAT_EQ(s.lp_head_e(1, 2), 40.0f);
+    EXPECT_FLOAT_EQ(s.lp_head_e(1, 3), 30.0f);
+    EXPECT_FLOAT_EQ(s.lp_cum_e(1, 3), 20.0f);
+    // The list walked back starts at C with 30 m and 20 m of loss.
+    EXPECT_FLOAT_EQ(s.lp_head_s(4, 1), 30.0f);
+    EXPECT_FLOAT_EQ(s.lp_cum_s(4, 1), 20.0f);
+    // Its valve is set to the 30 m it starts from: no change across it, and
+    // the static head is C's 30 m on both ends.
+    EXPECT_FLOAT_EQ(s.lp_head_e(4, 1), 30.0f);
+    EXPECT_EQ(s.lp_stat_s(4, 1), 30.0f);
+    EXPECT_EQ(s.lp_stat_e(4, 1), 30.0f);
+    // The unlinked list G -> H keeps its own start.
+    EXPECT_EQ(s.lp_cum_s(3, 1), 0.0f);
 }
 
 TEST(PressureChange, BoosterOnAPath) {
@@ -205,10 +250,71 @@ TEST(PressureChange, ValvesOnAClosedLoopShareTheFirstSetting) {
     EXPECT_FLOAT_EQ(t.st.lp_head_e(1, 3), 48.5f);
     EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, 3), 8.5f);
     EXPECT_FLOAT_EQ(t.st.lp_cum_s(1, 3), 1.5f);
+    // Static heads: C's valve sets 40 m behind it, D's holds it, and the walk
+    // back from D ends at the source 1, whose static head stays the high
+    // water level.
+    EXPECT_EQ(t.st.lp_stat_e(1, 1), 40.0f);
+    EXPECT_EQ(t.st.lp_stat_s(1, 3), 40.0f);
+    EXPECT_EQ(t.st.lp_stat_e(1, 3), 55.0f);
     log_device_table(t.st);
     const auto& log = t.log();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[log.size() - 3], "  D     減　圧　弁 　　      48.500    40.000    -8.500");
+}
+
+// The closed loop 1 -> C -> D -> 1 again, with boosters at C (60 m) and D
+// (55 m): both take C's 60 m, and the one head change, 60 m less D's 48.5 m
+// of the plain walk, is added at every pipe into a point.  Walked back
+// through D's booster, the walk loses that change again on its way to 1.
+TEST(PressureChange, BoostersOnAClosedLoopShareTheFirstSetting) {
+    net_run t;
+    t.st.cond.n_press = 2;
+    t.load(
+        "1,C,D,,100,100,0,10,10,0,0,2\nC,D,,,100,0,0,10,0,0,1,1\nD,,,,0,0,0,0,0,0,2,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,C,D,1\nE\n", "1,0,0,0,0,0\nC,0,0,0,0,0\nD,0,0,0,0,0\n", "*\nC,60\nD,55\n");
+    t.begin_case(1);
+    t.head_tables();
+    mark_device_pipes(t.st);
+    t.st.lp_loss(1, 1) = 1.0;
+    t.st.lp_loss(1, 2) = 0.5;
+    t.st.lp_loss(1, 3) = -1.5;
+    compute_heads(t.st);
+    EXPECT_EQ(t.st.pchg_head(2), 60.0f);
+    EXPECT_EQ(t.st.lp_pchg_s(1, 3), 60.0f);
+    EXPECT_FLOAT_EQ(t.st.pchg_dh_closed, 11.5f);
+    // Per pipe: heads at both ends, the whole change across it, cumulative
+    // losses (0 again at each booster) and static heads (passed unchanged).
+    struct pos {
+        float head_s, head_e, dh, cum_s, cum_e, stat_s, stat_e;
+    } const want[] = {
+        {50.0f, 60.5f, 10.5f, 0.0f, 1.0f, 55.0f, 55.0f},
+        {60.5f, 60.0f, 0.5f, 0.0f, 0.5f, 55.0f, 55.0f},
+        {60.0f, 48.5f, 11.5f, 0.0f, 0.0f, 55.0f, 55.0f},
+    };
+    for (int j = 1; j <= 3; ++j) {
+        const pos& w = want[j - 1];
+        EXPECT_FLOAT_EQ(t.st.lp_head_s(1, j), w.head_s) << j;
+        EXPECT_FLOAT_EQ(t.st.lp_head_e(1, j), w.head_e) << j;
+        EXPECT_FLOAT_EQ(t.st.lp_pchg_dh(1, j), w.dh) << j;
+        EXPECT_FLOAT_EQ(t.st.lp_cum_s(1, j), w.cum_s) << j;
+        EXPECT_FLOAT_EQ(t.st.lp_cum_e(1, j), w.cum_e) << j;
+        EXPECT_FLOAT_EQ(t.st.lp_stat_s(1, j), w.stat_s) << j;
+        EXPECT_FLOAT_EQ(t.st.lp_stat_e(1, j), w.stat_e) << j;
+    }
+    // The pipe walked back is listed at its entry node D, its heads in the
+    // direction of the table.
+    log_device_table(t.st);
+    const auto& log = t.log();
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log[log.size() - 5], "  C     ブ-スタ-ポンプ       50.000    60.500    10.500");
+    EXPECT_EQ(log[log.size() - 4], "  D     ブ-スタ-ポンプ       60.500    60.000     0.500");
+    EXPECT_EQ(log[log.size() - 3], "  D     ブ-スタ-ポンプ       48.500    60.000    11.500");
+    label_device_pipes(t.st);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(t.st.lp_pchg_label(1, j), "  ブ-スタ-ポンプ = ") << j;
+        EXPECT_GT(t.st.lp_pchg_dh(1, j), 0.0f) << j;
+    }
 }
 
 // A device on the first pipe of the list G -> H, which starts at no earlier

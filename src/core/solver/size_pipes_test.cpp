@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/head_loss.h"
 #include "solver/solver_test_net.h"
 
 namespace kanmo {
@@ -156,6 +157,81 @@ TEST(PipeSizing, EnvelopeOfASectionWalkedByThreePaths) {
             for (int j = 1; j < static_cast<int>(t.st.loop_pipes(L)); ++j)
                 EXPECT_FLOAT_EQ(t.st.lp_diam(L, j), 0.075f) << L << "," << j;
     }
+}
+
+// The section A -> B at the same place (second pipe) of two paths, 1, A, B
+// and X, A, B, sized to 150 mm in case 2 and to 100 mm in case 1: the walk
+// of the envelope from the first path's position goes on to the second's,
+// which takes 150 mm as well.
+TEST(PipeSizing, EnvelopeOfASectionAtTheSamePlaceOfTwoPaths) {
+    net_run t;
+    t.st.cond.n_case = 2;
+    t.st.cond.diam_given = 0;
+    t.st.cond.diam_min = 0.05f;
+    t.load(
+        "1,A,X,,75,75,0,100,100,0,0,2\n"
+        "X,A,,,75,0,0,100,0,0,1,1\n"
+        "A,B,,,1,0,0,100,0,0,2,1\n"
+        "B,,,,0,0,0,0,0,0,1,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A,B\n\nX,A,B\nE\n", "1,0,0,0,0,0\nX,0,0,0,0,0\nA,0,0,0,0,0\nB,0,0,0,0,0\n");
+    ASSERT_EQ(t.st.lp_sec(2, 2), t.st.lp_sec(1, 2));
+    t.st.cond.n_diam = 3;
+    for (auto* tb : {&t.st.diam, &t.st.diam_lo, &t.st.diam_hi}) tb->create(3);
+    const float rows[3][3] = {{100, 0, 112}, {125, 112, 137}, {150, 137, 1000}};
+    for (int r = 1; r <= 3; ++r) {
+        t.st.diam(r) = rows[r - 1][0];
+        t.st.diam_lo(r) = rows[r - 1][1];
+        t.st.diam_hi(r) = rows[r - 1][2];
+    }
+    for (int c : {1, 2}) {
+        t.st.prov_diam(c) = 100;
+        t.st.prov_grad(c) = 5;
+    }
+    for (const auto& [c, gradient] : std::vector<std::pair<int, double>>{{2, 0.05}, {1, 0.004}}) {
+        t.begin_case(c);
+        for (int L = 1; L <= 2; ++L)
+            for (int j = 1; j <= 2; ++j) {
+                t.st.lp_coef(L, j) = 110;
+                t.st.lp_flow(L, j) = flow_for_gradient(gradient);
+            }
+        size_pipes(t.st);
+        EXPECT_FLOAT_EQ(t.st.lp_diam(1, 2), 0.15f) << "case " << c;
+        EXPECT_FLOAT_EQ(t.st.lp_diam(2, 2), 0.15f) << "case " << c;
+    }
+}
+
+// A closed loop A -> B -> C -> A whose pipe A -> B is given (200 mm) and
+// whose other pipes are designed: the provisional solve balances the loop
+// with the given pipe at its own diameter and the others at the provisional
+// 100 mm.
+TEST(PipeSizing, TheProvisionalSolveKeepsTheGivenDiameters) {
+    net_run t;
+    t.st.cond.diam_given = 0;
+    t.st.cond.diam_min = 0;
+    t.load(
+        "1,A,,,1,0,0,500,0,0,0,1\n"
+        "A,B,C,,200,1,0,400,500,0,1,2\n"
+        "B,C,,,1,0,0,300,0,0,1,1\n"
+        "C,,,,0,0,0,0,0,0,2,0\n"
+        "E,,,,0,0,0,0,0,0,0,0\n",
+        "1,A\n\nA,B,C,A\nE\n", "1,0,0,0,0,0\nA,500,0,0,0,0\nB,2000,0,0,0,0\nC,1500,0,0,0,0\n");
+    t.population(250, 1.5f, {{0, 2.0f}});
+    t.st.prov_diam(1) = 100;
+    t.st.prov_grad(1) = 5;
+    t.begin_case(1);
+    design_flows(t.st);
+    init_loop_flows(t.st);
+    size_pipes(t.st);
+    EXPECT_EQ(t.st.lp_diam(2, 1), 0.2f);
+    // The loop's losses with the diameters of the solve close to 0.
+    const float solve_diam[] = {0.2f, 0.1f, 0.1f};
+    double sum = 0;
+    for (int j = 1; j <= 3; ++j) {
+        t.st.lp_diam(2, j) = solve_diam[j - 1];
+        sum += pipe_loss(t.st, 2, j);
+    }
+    EXPECT_LT(std::fabs(sum), 0.001);
 }
 
 TEST(PipeTypes, ByCodeOrByDiameterRange) {
