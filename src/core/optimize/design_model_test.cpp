@@ -227,7 +227,7 @@ TEST(DesignModel, DiameterTableInDescendingOrder) {
 // The example town with pipe types and a branch (typed-branch.dat): 3 → 5
 // is ductile iron (100 mm up), 4 → 5 PVC (below 100 mm), the others take
 // their type from their diameter; node 2 feeds a third pipe to the branch
-// node 10; 8 → 9 is kept at 60 mm, under the minimum of 75 mm, and sits in
+// node 10; 6 → 7 is coded 10 mm (designed, like those coded 1); 8 → 9 is kept at 60 mm, under the minimum of 75 mm, and sits in
 // the node table's last row.
 const std::string k_typed_branch = KANMO_FIXTURES "/optimize/typed-branch.dat";
 
@@ -327,6 +327,14 @@ TEST(DesignModel, FilesItCannotOptimise) {
          "管網 2 の管（節点 5 → 4）は節点表にないので"},
         {"case beyond the file", two_loop, {{{2, 30.0f}}, {}}, "ケース 2 はありません"},
         {"case 0", two_loop, {{{0, 30.0f}}, {}}, "ケース 0 はありません"},
+        {"a line it cannot read",
+         [&] {
+             std::string b = two_loop;
+             b.replace(b.find("0.001, 210, 210"), 15, "0.001, 210, HWL");
+             return b;
+         }(),
+         {},
+         "t.dat:"},
         {"no number", two_loop, {{{1, INFINITY}}, {}}, "ケース 1 の値が数ではありません"},
         {"a pipe of a type no diameter fits",
          [] {  // 4 → 5 is of PVC, below 100 mm, and the minimum is made 100 mm
