@@ -227,8 +227,8 @@ TEST(DesignModel, DiameterTableInDescendingOrder) {
 // The example town with pipe types and a branch (typed-branch.dat): 3 → 5
 // is ductile iron (100 mm up), 4 → 5 PVC (below 100 mm), the others take
 // their type from their diameter; node 2 feeds a third pipe to the branch
-// node 10; 6 → 7 is coded 10 mm (designed, like those coded 1); 8 → 9 is kept at 60 mm, under the minimum of 75 mm, and sits in
-// the node table's last row.
+// node 10; 6 → 7 is coded 10 mm (designed, like those coded 1); 8 → 9 is kept at 60 mm, under the
+// minimum of 75 mm, and sits in the node table's last row.
 const std::string k_typed_branch = KANMO_FIXTURES "/optimize/typed-branch.dat";
 
 TEST(DesignModel, PipeTypesLimitTheDiametersAndPriceThem) {
