@@ -297,6 +297,32 @@ TEST(DesignModel, SlotDiametersOfEveryRowOfTheNodeTable) {
         EXPECT_EQ(doc.nodes[i].diam, want) << doc.nodes[i].name;
     }
     expect_same_lowest(m.evaluate(m.largest_choice()), whole_run(out));
+
+    // Node 8, in the last row, is checked like any other.
+    design_model only_8("typed-branch.dat", bytes, {{}, {"2", "3", "4", "5", "6", "7", "9", "10"}});
+    const design_result r = only_8.evaluate(only_8.largest_choice());
+    ASSERT_EQ(r.lowest.size(), 2u);
+    EXPECT_EQ(r.lowest[0].node, "8");
+    EXPECT_EQ(r.lowest[1].node, "8");
+}
+
+// The smallest pipes of the two-loop network do not converge: the design
+// is not solved, says why, and leaves nothing behind for the next one.
+TEST(DesignModel, ADesignThatDoesNotConverge) {
+    design_model m("two-loop.dat", fixture(k_two_loop), {{{1, 30.0f}}, {}});
+    const design_result before = m.evaluate(m.largest_choice());
+    const design_result r = m.evaluate(std::vector<int>(m.pipes().size(), 0));
+    EXPECT_FALSE(r.solved);
+    EXPECT_NE(r.failure.find("収束しません"), std::string::npos) << r.failure;
+    EXPECT_EQ(r.cost, 0.0f);
+    EXPECT_EQ(r.shortfall, 0.0);
+    EXPECT_TRUE(r.lowest.empty());
+    const design_result after = m.evaluate(m.largest_choice());
+    ASSERT_TRUE(after.solved) << after.failure;
+    EXPECT_EQ(after.cost, before.cost);
+    ASSERT_EQ(after.lowest.size(), 1u);
+    EXPECT_EQ(after.lowest[0].head, before.lowest[0].head);
+    EXPECT_EQ(after.lowest[0].node, before.lowest[0].node);
 }
 
 TEST(DesignModel, FilesItCannotOptimise) {
