@@ -375,5 +375,49 @@ TEST(DiameterSearch, FindsTheCheapestDesignOfAMadeUpLaw) {
     }
 }
 
+// When no design keeps the pressures, the cause names the node that misses
+// by most (the first of a tie), or, when nothing converged, why not.  Every
+// design here solves to the same made-up answer.
+TEST(DiameterSearch, TheCauseNamesWhereTheBestDesignFallsShort) {
+    design_model m("typed-branch.dat", test::read_file(k_typed_branch), {});
+    auto short_by = [](std::vector<node_head> lowest) {
+        design_result r;
+        r.solved = true;
+        r.cost = 1000;
+        r.shortfall = 1;
+        r.lowest = std::move(lowest);
+        return r;
+    };
+    design_result never;
+    never.failure = "管網 2 の計算が収束しません";
+    struct answer {
+        const char* what;
+        design_result r;
+        std::string cause;
+    };
+    const std::vector<answer> answers = {
+        {"half a metre short", short_by({{1, "4", 29.5f, 30}, {2, "8", 12, 0}}),
+         "設計水圧を満たす口径が見つかりません: ケース 1（平常時）の節点 4 で有効水頭 30 m "
+         "が必要ですが、最も良い口径でも 29.5 m です"},
+        {"two cases 2 m short", short_by({{1, "4", 28, 30}, {2, "8", 38, 40}}),
+         "設計水圧を満たす口径が見つかりません: ケース 1（平常時）の節点 4 で有効水頭 30 m "
+         "が必要ですが、最も良い口径でも 28 m です"},
+        {"the fire case shorter", short_by({{1, "4", 28, 30}, {2, "8", 37.254f, 40}}),
+         "設計水圧を満たす口径が見つかりません: ケース 2（火災時）の節点 8 で有効水頭 40 m "
+         "が必要ですが、最も良い口径でも 37.25 m です"},
+        {"nothing converged", never,
+         "どの口径の組み合わせでも管網計算が収束しませんでした（管網 2 の計算が収束しません）"},
+    };
+    for (const answer& a : answers) {
+        const batch_evaluator same = [&](const std::vector<std::vector<int>>& cs,
+                                         std::vector<design_result>& rs) {
+            for (size_t i = 0; i < cs.size(); ++i) rs[i] = a.r;
+        };
+        const std::string cause =
+            test::die_cause([&] { search_diameters(m, same, evaluations(60), nullptr); });
+        EXPECT_EQ(cause, a.cause) << a.what;
+    }
+}
+
 }  // namespace
 }  // namespace kanmo
