@@ -375,6 +375,44 @@ TEST(DiameterSearch, FindsTheCheapestDesignOfAMadeUpLaw) {
     }
 }
 
+// The budget of designs is checked between batches: the search ends at the
+// first batch that reaches it, and the first population is always solved.
+// With no count given only the time (or 中止) ends it.
+TEST(DiameterSearch, SpendsItsBudgetOfDesigns) {
+    design_model m("typed-branch.dat", test::read_file(k_typed_branch), {});
+    auto spent = [&](const search_options& o, const bool* stop = nullptr) {
+        made_up_law law{m, 3.0, {}, {}};
+        search_options with = o;
+        with.stop = stop;
+        const search_result r = search_diameters(m, law.evaluator(), with, nullptr);
+        // The last batch: the rule's design and the best solved again for the result.
+        EXPECT_EQ(law.batches.back(), 2u);
+        law.batches.pop_back();
+        EXPECT_EQ(r.evaluations, static_cast<long long>(law.solved.size()) - 2);
+        return law.batches;
+    };
+    // The rule's design and the largest, then the first population.
+    const std::vector<size_t> one = spent(evaluations(1));
+    ASSERT_EQ(one.size(), 2u);
+    const long long first = static_cast<long long>(one[0] + one[1]);
+    EXPECT_EQ(spent(evaluations(first)).size(), 2u);
+    EXPECT_GT(spent(evaluations(first + 1)).size(), 2u);
+
+    bool stop = false;
+    search_options timed;
+    timed.seconds = 1e6;
+    long long count = 0;
+    made_up_law law{m, 3.0, {}, {}};
+    timed.stop = &stop;
+    const search_result r =
+        search_diameters(m, law.evaluator(), timed, [&](const search_progress& p) {
+            count = p.evaluations;
+            if (p.evaluations >= 500) stop = true;
+        });
+    EXPECT_GE(r.evaluations, 500);
+    EXPECT_EQ(r.evaluations, count);
+}
+
 // When no design keeps the pressures, the cause names the node that misses
 // by most (the first of a tie), or, when nothing converged, why not.  Every
 // design here solves to the same made-up answer.
