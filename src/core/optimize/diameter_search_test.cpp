@@ -362,6 +362,27 @@ TEST(DiameterSearch, SolvesEachDesignOnceAndEndsWithTheBestItSolved) {
     }
 }
 
+// With a small memory the search solves designs again once it has emptied
+// it, but never one design twice in a batch.
+TEST(DiameterSearch, SolvesDesignsAgainAfterEmptyingItsMemory) {
+    design_model m("typed-branch.dat", test::read_file(k_typed_branch), {});
+    made_up_law law{m, 3.0, {}, {}};
+    search_options o = evaluations(3000);
+    o.remembered = 40;
+    search_diameters(m, law.evaluator(), o, nullptr);
+    law.batches.pop_back();  // the rule's design and the best, solved again for the result
+    std::set<std::vector<int>> ever;
+    size_t again = 0;
+    for (size_t b = 0, at = 0; b < law.batches.size(); at += law.batches[b++]) {
+        std::set<std::vector<int>> batch;
+        for (size_t i = at; i < at + law.batches[b]; ++i) {
+            EXPECT_TRUE(batch.insert(law.solved[i]).second) << "twice in batch " << b;
+            if (!ever.insert(law.solved[i]).second) ++again;
+        }
+    }
+    EXPECT_GT(again, 0u);
+}
+
 // Searches long enough to finish their local searches find the cheapest
 // design of the made-up law, which a count of every design confirms.
 TEST(DiameterSearch, FindsTheCheapestDesignOfAMadeUpLaw) {
