@@ -42,6 +42,18 @@ TEST(DiameterSearch, KeepsThePressuresCheaperThanTheRuleAndRepeatsForASeed) {
     EXPECT_EQ(a.best_result.cost, b.best_result.cost);
 }
 
+// The two-loop network's best-known design costs 419,000 (1-2 18 in,
+// 2-3 10, 2-4 16, 4-5 4, 4-6 16, 6-7 10, 3-5 10, 5-7 1).  With these
+// seeds the search reaches it in a few thousand designs; a search that
+// evolves or finishes its designs worse does not.
+TEST(DiameterSearch, ReachesTheTwoLoopBestKnownDesign) {
+    for (const uint64_t seed : {2, 5}) {
+        const search_result r = small_search({{{1, 30.0f}}, {}}, seed, 7000);
+        EXPECT_EQ(r.best_result.cost, 419000.0f) << "seed " << seed;
+        EXPECT_TRUE(r.best_result.feasible()) << "seed " << seed;
+    }
+}
+
 // A long search empties its memory of solved designs now and then; a batch
 // that holds designs solved before the memory was emptied must be solved
 // again, not looked up.
