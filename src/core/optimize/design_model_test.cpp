@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 
 #include "app/run.h"
@@ -149,6 +151,11 @@ TEST(DesignModel, DesignPressureBlocksUnderTheFrontEndsSettings) {
 
     design_model over("two-loop.dat", bytes, {{{1, 20.0f}}, {}});
     EXPECT_EQ(over.need(1), 20.0f);
+    // Without blocks: the normal case's own design pressure, 15 m.
+    EXPECT_EQ(design_model("two-loop.dat", fixture(k_two_loop), {}).need(1), 15.0f);
+    // Every node exempt: no node to show per case.
+    design_model none("two-loop.dat", fixture(k_two_loop), {{}, {"2", "3", "4", "5", "6", "7"}});
+    EXPECT_TRUE(none.evaluate(none.largest_choice()).lowest.empty());
 
     const std::string out = optimised_data_file(m, "two-loop.dat", bytes, m.largest_choice());
     EXPECT_EQ(read_document("OUT.DAT", out).pressure, m.pressure());
@@ -217,6 +224,107 @@ TEST(DesignModel, DiameterTableInDescendingOrder) {
     EXPECT_EQ(down.evaluate(down.rule_choice()).cost, up.evaluate(up.rule_choice()).cost);
 }
 
+// The example town with pipe types and a branch (typed-branch.dat): 3 → 5
+// is ductile iron (100 mm up), 4 → 5 PVC (below 100 mm), the others take
+// their type from their diameter; node 2 feeds a third pipe to the branch
+// node 10; 6 → 7 is coded 10 mm (designed, like those coded 1); 8 → 9 is kept at 60 mm, under the
+// minimum of 75 mm, and sits in the node table's last row.
+const std::string k_typed_branch = KANMO_FIXTURES "/optimize/typed-branch.dat";
+
+TEST(DesignModel, PipeTypesLimitTheDiametersAndPriceThem) {
+    design_model m("typed-branch.dat", fixture(k_typed_branch), {});
+    // Unit prices (yen/m) by diameter: PVC up to 100 mm, ductile iron from it.
+    const std::map<int, double> pvc = {{75, 20000}},
+                                iron = {{100, 40000}, {150, 48000}, {200, 58000}, {250, 70000}};
+    std::map<int, double> by_diameter = iron;
+    by_diameter.insert(pvc.begin(), pvc.end());
+    struct want {
+        float length;
+        const std::map<int, double>* prices;  // the diameters it may take and their prices
+    };
+    const std::map<std::string, want> pipes = {
+        {"2-3", {320, &by_diameter}}, {"2-4", {280, &by_diameter}}, {"2-10", {150, &by_diameter}},
+        {"3-5", {290, &iron}},        {"3-6", {350, &by_diameter}}, {"4-5", {330, &pvc}},
+        {"5-7", {360, &by_diameter}}, {"6-7", {270, &by_diameter}}, {"7-8", {400, &by_diameter}},
+    };
+    ASSERT_EQ(m.pipes().size(), pipes.size());
+    for (size_t p = 0; p < m.pipes().size(); ++p) {
+        const designed_pipe& d = m.pipes()[p];
+        const std::string name = d.from + "-" + d.to;
+        ASSERT_TRUE(pipes.count(name)) << name;
+        const want& w = pipes.at(name);
+        EXPECT_EQ(d.length, w.length) << name;
+        std::vector<int> mm;
+        for (int row : d.rows) mm.push_back(static_cast<int>(m.diameter_mm(row)));
+        std::vector<int> allowed;
+        for (const auto& [diameter, price] : *w.prices) allowed.push_back(diameter);
+        EXPECT_EQ(mm, allowed) << name;
+        for (size_t k = 0; k < d.rows.size() && k < allowed.size(); ++k)
+            EXPECT_EQ(m.pipe_cost(p, static_cast<int>(k)), w.prices->at(allowed[k]) * w.length)
+                << name << " " << allowed[k] << " mm";
+    }
+}
+
+// The diameters written per node-table row and slot: the chosen ones for
+// the designed pipes, 75 mm for 8 → 9 (the rule raised it to the minimum),
+// nothing for the pipe the file gives (1 → 2) and for rows without pipes.
+TEST(DesignModel, SlotDiametersOfEveryRowOfTheNodeTable) {
+    const std::string bytes = fixture(k_typed_branch);
+    design_model m("typed-branch.dat", bytes, {});
+    using row = std::array<float, 3>;
+    // Row 0 unused, then the node table's rows: nodes 1 to 7, 9, 10, 8.
+    const slot_diameters largest = {{0, 0, 0},  {0, 0, 0},   {250, 250, 250}, {250, 250, 0},
+                                    {75, 0, 0}, {250, 0, 0}, {250, 0, 0},     {250, 0, 0},
+                                    {0, 0, 0},  {0, 0, 0},   {75, 0, 0}};
+    EXPECT_EQ(m.slot_diameters_mm(m.largest_choice()), largest);
+    const std::vector<int> smallest(m.pipes().size(), 0);
+    slot_diameters small = largest;
+    for (row* r : {&small[2], &small[5], &small[6], &small[7]})
+        for (float& d : *r)
+            if (d == 250) d = 75;
+    small[3] = {100, 75, 0};  // 3 → 5 of ductile iron, from 100 mm
+    EXPECT_EQ(m.slot_diameters_mm(smallest), small);
+
+    // The written file gives those diameters (the kept 250 mm of 1 → 2 as it
+    // was), says so in its conditions, and runs to the model's heads.
+    const std::string out = optimised_data_file(m, "typed-branch.dat", bytes, m.largest_choice());
+    const data_document doc = read_document("OUT.DAT", out);
+    EXPECT_EQ(doc.cond.diam_given, 1);
+    ASSERT_EQ(doc.nodes.size(), 10u);
+    for (size_t i = 0; i < doc.nodes.size(); ++i) {
+        row want = largest[i + 1];
+        if (i == 0) want[0] = 250;
+        EXPECT_EQ(doc.nodes[i].diam, want) << doc.nodes[i].name;
+    }
+    expect_same_lowest(m.evaluate(m.largest_choice()), whole_run(out));
+
+    // Node 8, in the last row, is checked like any other.
+    design_model only_8("typed-branch.dat", bytes, {{}, {"2", "3", "4", "5", "6", "7", "9", "10"}});
+    const design_result r = only_8.evaluate(only_8.largest_choice());
+    ASSERT_EQ(r.lowest.size(), 2u);
+    EXPECT_EQ(r.lowest[0].node, "8");
+    EXPECT_EQ(r.lowest[1].node, "8");
+}
+
+// The smallest pipes of the two-loop network do not converge: the design
+// is not solved, says why, and leaves nothing behind for the next one.
+TEST(DesignModel, ADesignThatDoesNotConverge) {
+    design_model m("two-loop.dat", fixture(k_two_loop), {{{1, 30.0f}}, {}});
+    const design_result before = m.evaluate(m.largest_choice());
+    const design_result r = m.evaluate(std::vector<int>(m.pipes().size(), 0));
+    EXPECT_FALSE(r.solved);
+    EXPECT_NE(r.failure.find("収束しません"), std::string::npos) << r.failure;
+    EXPECT_EQ(r.cost, 0.0f);
+    EXPECT_EQ(r.shortfall, 0.0);
+    EXPECT_TRUE(r.lowest.empty());
+    const design_result after = m.evaluate(m.largest_choice());
+    ASSERT_TRUE(after.solved) << after.failure;
+    EXPECT_EQ(after.cost, before.cost);
+    ASSERT_EQ(after.lowest.size(), 1u);
+    EXPECT_EQ(after.lowest[0].head, before.lowest[0].head);
+    EXPECT_EQ(after.lowest[0].node, before.lowest[0].node);
+}
+
 TEST(DesignModel, FilesItCannotOptimise) {
     const std::string two_loop = fixture(k_two_loop);
     const std::string given = [&] {
@@ -244,6 +352,24 @@ TEST(DesignModel, FilesItCannotOptimise) {
          {},
          "管網 2 の管（節点 5 → 4）は節点表にないので"},
         {"case beyond the file", two_loop, {{{2, 30.0f}}, {}}, "ケース 2 はありません"},
+        {"case 0", two_loop, {{{0, 30.0f}}, {}}, "ケース 0 はありません"},
+        {"a line it cannot read",
+         [&] {
+             std::string b = two_loop;
+             b.replace(b.find("0.001, 210, 210"), 15, "0.001, 210, HWL");
+             return b;
+         }(),
+         {},
+         "t.dat:"},
+        {"no number", two_loop, {{{1, INFINITY}}, {}}, "ケース 1 の値が数ではありません"},
+        {"a pipe of a type no diameter fits",
+         [] {  // 4 → 5 is of PVC, below 100 mm, and the minimum is made 100 mm
+             std::string b = fixture(k_typed_branch);
+             b.replace(b.find("2, 6, 0, 0, 50, 75,"), 19, "2, 6, 0, 0, 50, 100,");
+             return b;
+         }(),
+         {},
+         "管路 4 → 5"},
         {"exempt node not in the file", two_loop, {{}, {"99"}}, "節点 99 はありません"},
         {"block of a case the file lacks",
          two_loop + test::to_cp932("*設計水圧\n2, 30\nE\n"),

@@ -294,19 +294,13 @@ public:
             top_.push_back(static_cast<int>(p.rows.size()) - 1);
     }
 
-    // Population: the given designs, the rest random around `centre` (when
-    // given) or anywhere.
-    search_task<void> seed(std::vector<choice> given, const choice* centre) {
+    // Population: the given designs, the rest random.
+    search_task<void> seed(std::vector<choice> given) {
         pop_.clear();
         for (const choice& c : given) pop_.push_back(to_real(c));
         while (static_cast<int>(pop_.size()) < np_) {
             std::vector<double> x(n_);
-            for (size_t p = 0; p < n_; ++p) {
-                if (centre && rnd_.unit() >= 0.25)
-                    x[p] = (*centre)[p];
-                else
-                    x[p] = rnd_.unit() * top_[p];
-            }
+            for (size_t p = 0; p < n_; ++p) x[p] = rnd_.unit() * top_[p];
             pop_.push_back(std::move(x));
         }
         std::vector<choice> cs;
@@ -352,9 +346,6 @@ private:
 
     search_task<void> generation() {
         const int np = static_cast<int>(pop_.size());
-        int best_i = 0;
-        for (int i = 1; i < np; ++i)
-            if (better(sc_[static_cast<size_t>(i)], sc_[static_cast<size_t>(best_i)])) best_i = i;
         std::vector<std::vector<double>> trials;
         for (int i = 0; i < np; ++i) {
             int r1, r2, r3;
@@ -367,7 +358,6 @@ private:
             const double f = 0.5 + 0.5 * rnd_.unit();
             const double cr = k_cr;
             const auto& base = pop_[static_cast<size_t>(r1)];
-            (void)best_i;
             const size_t jr = static_cast<size_t>(rnd_.below(static_cast<int>(n_)));
             std::vector<double> t = pop_[static_cast<size_t>(i)];
             for (size_t p = 0; p < n_; ++p) {
@@ -437,7 +427,7 @@ struct diameter_search::impl {
         co_await s.solve(designs(out.rule, largest));
 
         evolution ev(model, s, rnd);
-        co_await ev.seed(designs(out.rule, largest), nullptr);
+        co_await ev.seed(designs(out.rule, largest));
         // A network with few designed pipes has few designs, and the search may
         // have solved every one it can reach long before the budget is spent:
         // it ends when rounds in a row bring no design it has not solved.
@@ -447,7 +437,7 @@ struct diameter_search::impl {
             co_await iterated_local_search(model, s, rnd);
             // A fresh population that keeps the best design.
             const choice best = s.best();
-            co_await ev.seed(designs(best), nullptr);
+            co_await ev.seed(designs(best));
             idle = s.evaluations() == before ? idle + 1 : 0;
         }
 

@@ -7,8 +7,8 @@
 // them compare by cost, two that do not by the head they miss), and
 // finishes every stalled population with a local search: one pipe a size
 // smaller, or one smaller and another larger, while that saves money and
-// keeps the pressures.  A stalled population is then started again around
-// the best design.  The same seed gives the same sequence of designs;
+// keeps the pressures.  A stalled population is then started again, random
+// but for the best design.  The same seed gives the same sequence of designs;
 // the time budget decides where it stops.
 #pragma once
 
