@@ -204,25 +204,95 @@ TEST(PicturePage, NodeNamesTakeTheFirstFreePlaceAroundTheMark) {
     }
 }
 
-// The reservoir counts with a radius of 17 for the names around it: node
-// 3's first place (north-east, a box 14.1 x 13.2 centred at (483.91,
-// 406.58)) with the reservoir's centre 16.5 units east of it is covered, and
-// so is the second (east): the name goes south-east; at 17.5 units it stays.
-TEST(PicturePage, NamesKeepClearOfTheReservoir) {
-    for (const auto& [gap, want] : std::vector<std::pair<double, std::string>>{
-             {16.5, "483.9,437.3"}, {17.5, "483.9,410.4"}}) {
-        picture_model m = test::picture_of(4, {});
+// What stands at a fixed place keeps the names clear: the reservoir with a
+// radius of 17, a loop's number and a pump or valve with a radius of 10.
+// Node 3's first place for its name (north-east, a box 14.1 x 13.2 centred
+// at (483.91, 406.58)) with such a thing `gap` units east of the box: when
+// the gap is under the radius, that place and the next (east) are covered
+// and the name goes south-east; a unit more and it stays.
+TEST(PicturePage, NamesKeepClearOfReservoirLoopNumbersAndDevices) {
+    enum thing { reservoir, loop_number, pump };
+    struct {
+        thing what;
+        double gap;
+        std::string want;
+    } const cases[] = {
+        {reservoir, 16.5, "483.9,437.3"},  {reservoir, 17.5, "483.9,410.4"},
+        {loop_number, 9.5, "483.9,437.3"}, {loop_number, 10.5, "483.9,410.4"},
+        {pump, 9.5, "483.9,437.3"},        {pump, 10.5, "483.9,410.4"},
+    };
+    for (const auto& c : cases) {
+        picture_model m =
+            test::picture_of(6, c.what == pump ? std::vector<std::pair<int, int>>{{5, 6}}
+                                               : std::vector<std::pair<int, int>>{});
         m.net.places[2] = {0, 0};
         m.net.places[4] = {760, 660};
         m.net.places[3] = {380.02, 329.98};  // page (470.02, 420.02)
-        m.net.places[1] = {380.02 + 6.84 + 14.1 + gap, 329.98 + 6.84 + 6.6};
+        const layout_point at = {380.02 + 6.84 + 14.1 + c.gap, 329.98 + 6.84 + 6.6};
+        m.net.places[1] = {700, 50};  // far off, unless the reservoir is the thing
+        m.net.places[5] = {700, 600};
+        m.net.places[6] = {700, 100};
+        if (c.what == reservoir) m.net.places[1] = at;
+        if (c.what == loop_number) {
+            // A loop of two nodes 200 m above and below: its number between them.
+            m.net.places[5] = {at.x, at.y + 200};
+            m.net.places[6] = {at.x, at.y - 200};
+            m.loops = {{"1", true, {5, 6}}};
+        }
+        if (c.what == pump) {
+            // A pump 0.7 of the way along a pipe upwards on the map, 100 m long.
+            m.net.places[5] = {at.x, at.y + 70};
+            m.net.places[6] = {at.x, at.y - 30};
+            m.pipes[0].device = 1;
+            m.pipes[0].device_node = 6;
+            m.pipes[0].device_dh = 10;
+        }
         const std::string svg = network_picture_svg(m).text;
-        std::smatch at;
+        std::smatch got;
         ASSERT_TRUE(std::regex_search(
-            svg, at,
+            svg, got,
             std::regex(
                 R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" class="node-label" text-anchor="middle">N3<)re")));
-        EXPECT_EQ(at[1].str() + "," + at[2].str(), want) << gap;
+        EXPECT_EQ(got[1].str() + "," + got[2].str(), c.want) << c.what << " " << c.gap;
+    }
+}
+
+// A pipe's label tries the middle of the pipe, then 0.32, 0.68, 0.2 and
+// 0.8 of the way, above it first: nodes standing on the pipe cover the
+// places before the one taken.  The pipe 3 - 4 runs from (90, 420) to (850,
+// 420) on the page; a label's centre is 11.675 above it.  A pipe's line
+// covers the labels of the other pipes: the label of the pipe 5 - 6 crossing
+// it at (700, 420) goes from the crossing to 0.32 of its way, left of it.
+TEST(PicturePage, PipeLabelsTryTheirPlacesInTurn) {
+    struct {
+        std::vector<double> nodes_at;  // nodes on the pipe 3 - 4, as parts of its length
+        bool crossing;
+        std::string want;  // the last label's centre
+    } const cases[] = {
+        {{}, false, "470.0 408.3"},          {{0.5}, false, "333.2 408.3"},
+        {{0.5, 0.32}, false, "606.8 408.3"}, {{0.5, 0.32, 0.68}, false, "242.0 408.3"},
+        {{}, true, "688.3 376.8"},
+    };
+    for (const auto& c : cases) {
+        const int rows = 6 + static_cast<int>(c.nodes_at.size());
+        std::vector<std::pair<int, int>> pipes = {{3, 4}};
+        if (c.crossing) pipes.push_back({5, 6});
+        picture_model m = test::picture_of(rows, pipes);
+        m.net.places[1] = {0, 0};
+        m.net.places[2] = {760, 660};
+        m.net.places[3] = {0, 330};
+        m.net.places[4] = {760, 330};
+        m.net.places[5] = {610, 450};  // page (700, 300) to (700, 540)
+        m.net.places[6] = {610, 210};
+        int k = 7;
+        for (double t : c.nodes_at) m.net.places[k++] = {760 * t, 330};
+        const std::string svg = network_picture_svg(m).text;
+        const std::regex label(R"re(class="pipe-label"[^>]*translate\(([-0-9.]+) ([-0-9.]+)\))re");
+        std::string last;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
+             it != std::sregex_iterator(); ++it)
+            last = (*it)[1].str() + " " + (*it)[2].str();
+        EXPECT_EQ(last, c.want) << c.nodes_at.size() << (c.crossing ? " crossing" : "");
     }
 }
 
