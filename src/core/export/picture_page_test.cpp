@@ -307,20 +307,23 @@ TEST(PicturePage, LabelSizesFollowTheTypicalWalkedSection) {
         std::vector<layout_point> nodes;  // page places of nodes 1 ..
         std::vector<std::pair<int, int>> walked, unwalked;
         std::string want;
+        std::string baseline;  // the y of a pipe label's text, and its closing quote
     } const cases[] = {
         // 300, 300, 50, 50: the sections at the supply count.
         {"two long at the supply, two short",
          {{90, 420}, {390, 420}, {90, 720}, {390, 470}, {390, 520}},
          {{1, 2}, {3, 1}, {2, 4}, {4, 5}},
          {},
-         "9.0 11.0"},
+         "9.0 11.0",
+         "3.2\""},
         // 300, 50, 50, 50; unwalked sections and ends that are no node
         // (row 0) are not counted.
         {"one long, three short",
          {{90, 420}, {390, 420}, {390, 470}, {390, 520}, {390, 570}},
          {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {0, 3}, {0, 4}, {3, 0}, {5, 0}},
          {{1, 5}, {2, 5}},
-         "6.0 8.0"},
+         "6.0 8.0",
+         "2.1\""},
     };
     for (const auto& c : cases) {
         picture_model m = test::picture_of(7, c.walked, c.unwalked);
@@ -336,6 +339,31 @@ TEST(PicturePage, LabelSizesFollowTheTypicalWalkedSection) {
             return svg.substr(from, svg.find("px", from) - from);
         };
         EXPECT_EQ(size_of("pipe-label") + " " + size_of("node-label"), c.want) << c.what;
+        // A pipe label's text stands 0.35 of its size below its centre.
+        const size_t label = svg.find("<text class=\"pipe-label\"");
+        ASSERT_NE(label, std::string::npos) << c.what;
+        EXPECT_EQ(svg.substr(svg.find(" y=\"", label) + 4, 4), c.baseline) << c.what;
+    }
+}
+
+// A pipe leaning from the vertical by more than a billionth of a radian
+// counts as leaning: its label reads along it as the other leaning pipes'
+// do (down the page when it leans right, up when it leans left); only
+// within a billionth does a vertical pipe's label read from bottom to top.
+// Pipe 3 - 4 runs down the page from (470, 90) to (470 + lean * 660, 750).
+TEST(PicturePage, PipeLabelsOfNearlyVerticalPipes) {
+    for (const auto& [lean, want] : std::vector<std::pair<double, std::string>>{
+             {1.5e-9, "90.0"}, {-1.5e-9, "-90.0"}, {0.5e-9, "-90.0"}, {0, "-90.0"}}) {
+        picture_model m = test::picture_of(4, {{3, 4}});
+        m.net.places[1] = {0, 0};
+        m.net.places[2] = {760, 660};
+        m.net.places[3] = {380, 660};
+        m.net.places[4] = {380 + lean * 660, 0};
+        const std::string svg = network_picture_svg(m).text;
+        std::smatch at;
+        ASSERT_TRUE(std::regex_search(
+            svg, at, std::regex(R"re(class="pipe-label"[^>]*rotate\(([-0-9.]+)\))re")));
+        EXPECT_EQ(at[1].str(), want) << lean;
     }
 }
 

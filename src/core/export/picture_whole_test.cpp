@@ -87,10 +87,10 @@ picture_model small_network() {
     m.pipes[3].changed = true;
     m.pipes[9].changed = true;
 
-    // Loop 1 round the square, loop 2 with a name of no node (0) and a row
-    // beyond the table (9), loop 3 an open path, loop 4 of no known node.
+    // Loop 1 round the square, loop 2 with a name of no node (0), the last
+    // row (8) and a row beyond the table (9), loop 3 an open path, loop 4 of no known node.
     m.loops = {{"1", true, {1, 2, 3, 4, 1}},
-               {"2", true, {2, 0, 6, 5, 3, 2, 9}},
+               {"2", true, {2, 0, 6, 5, 3, 8, 2, 9}},
                {"3", false, {3, 5}},
                {"4", true, {0, 0}}};
     return m;
