@@ -166,6 +166,28 @@ TEST(PlaceNodes, CoordinatesPlaceTheNamedNodesAndTheLayoutIsFitted) {
     }
 }
 
+// A node that the EPANET file leaves out (node 2, on an unwalked section
+// only) has no ID; the nodes beside it in the table (1 and 3, whose names
+// are not IDs) are still found by theirs.
+TEST(PlaceNodes, NodesFoundByIdBesideANodeWithout) {
+    picture_model m = picture_of(4, {{1, 3}, {3, 4}}, {{2, 3}});
+    m.nodes[1].name = m.net.nodes[1].name = "S T";
+    m.nodes[3].name = m.net.nodes[3].name = "C D";
+    const epanet_file ids = epanet_inp(m.net);
+    ASSERT_EQ(ids.node_id[2], "");
+    ASSERT_NE(ids.node_id[1], "S T");
+    ASSERT_NE(ids.node_id[3], "C D");
+    node_coordinates coords;
+    coords.at[ids.node_id[1]] = {0, 0};
+    coords.at[ids.node_id[3]] = {100, 0};
+    coords.at["N4"] = {100, 100};
+    const picture_places at = place_nodes(m, &coords);
+    EXPECT_EQ(at.from_file, 3);
+    EXPECT_EQ(at.at[1].x, 0);
+    EXPECT_EQ(at.at[3].x, 100);
+    EXPECT_EQ(at.at[3].y, 0);
+}
+
 // The data file's own coordinates block places the nodes of its rows; a row
 // that is no node (0, or beyond the table) is passed over.  A network of
 // one node is placed too.
