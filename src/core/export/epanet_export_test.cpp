@@ -236,7 +236,8 @@ TEST(EpanetExport, UnwalkedSectionsAndMissingPipesAreReported) {
     const epanet_file f = epanet_inp(m);
     EXPECT_EQ(f.node_id.back(), "");  // D: no exported pipe touches it
     ASSERT_EQ(f.warnings.size(), 2u);
-    EXPECT_EQ(f.warnings[0], "管網 2 の 1 番目の管（C - X）は節点表のどの管でもないので書き出しません");
+    EXPECT_EQ(f.warnings[0],
+              "管網 2 の 1 番目の管（C - X）は節点表のどの管でもないので書き出しません");
     EXPECT_EQ(f.warnings[1],
               "区間 5（C - D）はどの管網・路線にもなく水理の値がないので書き出しません: "
               "その水量は節点「C」で取り出します");

@@ -26,6 +26,7 @@ TEST(NetworkPicture, HeadBands) {
 }
 
 TEST(NetworkPicture, XmlText) {
+    const std::string bad3 = "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", bad4 = bad3 + "\xEF\xBF\xBD";
     struct {
         std::string in, out;
     } const cases[] = {
@@ -39,6 +40,24 @@ TEST(NetworkPicture, XmlText) {
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong '/'
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
         {"\xF0\x9F\x92\xA7", "\xF0\x9F\x92\xA7"},                  // outside the BMP
+        // The edges of each length: the first and last of each kept, the
+        // ones just beyond (overlong, surrogate, past U+10FFFF) replaced.
+        {"\xC2\x80", "\xC2\x80"},                  // U+0080
+        {"\xE0\xA0\x80", "\xE0\xA0\x80"},          // U+0800
+        {"\xE0\x9F\xBF", bad3},                    // overlong U+07FF
+        {"\xED\x9F\xBF", "\xED\x9F\xBF"},          // U+D7FF
+        {"\xED\xBF\xBF", bad3},                    // U+DFFF, a surrogate
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},          // U+FFFD
+        {"\xEF\xBF\xBE", bad3},                    // U+FFFE, no character
+        {"\xEF\xBF\xBF", bad3},                    // U+FFFF, no character
+        {"\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},  // U+10000
+        {"\xF0\x80\x80\x80", bad4},                // overlong U+0000
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},  // U+10FFFF
+        {"\xF4\x90\x80\x80", bad4},                // U+110000
+        {"\xF8\x90\x80\x80", bad4},                // no lead byte of UTF-8
+        {"\xE3\x41\x42",
+         "\xEF\xBF\xBD"
+         "AB"},  // a lead byte before plain text
     };
     for (const auto& c : cases) EXPECT_EQ(xml_text(c.in), c.out) << c.in;
 }
@@ -194,6 +213,99 @@ TEST(LabelScene, PlacesTheLabelWhereItCoversLeast) {
     }
 }
 
+// Where what a label covers begins and ends.  Two tries: the first (A) a
+// box 40 x 10 at (100, 100) unless said otherwise, the second (B) far off
+// with what the case puts there; what A touches exactly at its edge, or
+// just inside it, decides which is taken.  The page is (0, 0) to (1000, 1000).
+TEST(LabelScene, WhatALabelCoversEndsAtItsEdges) {
+    struct obstacle {
+        enum { disc, segment, label } kind;
+        vec a, b;
+        double size;  // a disc's radius, a segment's half width
+    };
+    struct {
+        const char* what;
+        vec at;  // A's centre
+        std::vector<obstacle> near_a, near_b;
+        int taken;
+    } const cases[] = {
+        // On the page's edge is on the page.
+        {"left edge", {20, 100}, {}, {{obstacle::segment, {500, 0}, {500, 1000}, 1}}, 0},
+        {"right edge", {980, 100}, {}, {{obstacle::segment, {500, 0}, {500, 1000}, 1}}, 0},
+        {"top edge", {100, 5}, {}, {{obstacle::segment, {0, 500}, {1000, 500}, 1}}, 0},
+        {"bottom edge", {100, 995}, {}, {{obstacle::segment, {0, 500}, {1000, 500}, 1}}, 0},
+        // Half a label off the page (two corners) weighs less than three
+        // nodes and more than two.
+        {"half off the page before three nodes",
+         {3, 100},
+         {},
+         {{obstacle::disc, {500, 500}, {}, 3},
+          {obstacle::disc, {504, 500}, {}, 3},
+          {obstacle::disc, {508, 500}, {}, 3}},
+         0},
+        {"two nodes before half off the page",
+         {3, 100},
+         {},
+         {{obstacle::disc, {500, 500}, {}, 3}, {obstacle::disc, {504, 500}, {}, 3}},
+         1},
+        // A node's mark touching the box does not cover it; a thousandth
+        // inside does, straight across or along the box.
+        {"a mark touching",
+         {100, 100},
+         {{obstacle::disc, {100, 108}, {}, 3}},
+         {{obstacle::segment, {500, 0}, {500, 1000}, 1}},
+         0},
+        {"a mark just inside across",
+         {100, 100},
+         {{obstacle::disc, {100, 107.999}, {}, 3}},
+         {{obstacle::segment, {500, 0}, {500, 1000}, 1}},
+         1},
+        {"a mark just inside along",
+         {100, 100},
+         {{obstacle::disc, {122.999, 100}, {}, 3}},
+         {{obstacle::segment, {500, 0}, {500, 1000}, 1}},
+         1},
+        // A line touching the box (with its half width) covers it: lying
+        // along its edge, or ending on it.
+        {"a line along the edge",
+         {100, 100},
+         {{obstacle::segment, {0, 106}, {200, 106}, 1}},
+         {},
+         1},
+        {"a line ending on the edge",
+         {100, 100},
+         {{obstacle::segment, {100, 0}, {100, 94}, 1}},
+         {},
+         1},
+        // A line leaning by less than a trillionth is taken as lying along
+        // the edge where it starts; one leaning by a trillionth is not.
+        {"a line leaning by a tenth of a trillionth",
+         {100, 100},
+         {{obstacle::segment, {0, 106}, {200, 106 + 1e-13}, 1}},
+         {},
+         1},
+        {"a line leaning by a trillionth",
+         {100, 0},
+         {{obstacle::segment, {0, 0}, {200, 1e-12}, 0}},
+         {},
+         0},
+        // Labels that only touch do not overlap.
+        {"labels touching", {100, 100}, {{obstacle::label, {140, 100}, {}, 0}}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        label_scene scene({0, 0, 1000, 1000});
+        const double hh = c.at.y == 0 ? 0 : 5;  // the case on the page's top edge: no height
+        const std::vector<label_box> tries = {{c.at, {1, 0}, 20, hh}, {{500, 500}, {1, 0}, 20, 5}};
+        for (const auto* list : {&c.near_a, &c.near_b})
+            for (const obstacle& o : *list) {
+                if (o.kind == obstacle::disc) scene.add_disc(o.a, o.size);
+                if (o.kind == obstacle::segment) scene.add_segment(o.a, o.b, o.size);
+                if (o.kind == obstacle::label) scene.place({{o.a, {1, 0}, 20, 5}}, -1);
+            }
+        EXPECT_EQ(scene.place(tries, -1).c.x, tries[static_cast<size_t>(c.taken)].c.x) << c.what;
+    }
+}
+
 // A pump and a valve on pipes whose two ends lie on one spot (or so near
 // that the page cannot tell them apart) keep their symbols at full size
 // there: the valve's diagonal of 16 units, the pump's triangle across its
@@ -232,6 +344,18 @@ TEST(NetworkPicture, DevicesOnPipesOfNoLengthAreDrawnWhole) {
             std::hypot(8.5, 4.5), 0.15)
             << gap;
     }
+}
+
+// The pipes the search changed are found by the names at their ends, either
+// way round; a node may be named "" (row 2 here), but an end that is no
+// node (row 0, or a row beyond the table) never matches.
+TEST(NetworkPicture, ChangedPipesAreMarkedByTheirEnds) {
+    picture_model m = test::picture_of(3, {{1, 2}, {2, 3}, {0, 3}, {3, 1}, {4, 3}});
+    m.nodes[2].name = "";
+    mark_changed_pipes(m, {{"N3", ""}, {"N1", "N3"}});
+    std::string got;
+    for (const picture_pipe& p : m.pipes) got += p.changed ? '1' : '0';
+    EXPECT_EQ(got, "01010");
 }
 
 TEST(InpCoordinates, ReadsTheSection) {

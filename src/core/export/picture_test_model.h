@@ -1,6 +1,6 @@
 // Small picture models for the picture's tests: nodes N1..Nrows, walked
-// sections of 100 m (in the EPANET model, so in the layout) and unwalked
-// ones (only drawn).
+// sections of 100 m (in the EPANET model, so in the layout, unless an end
+// is row 0, no node) and unwalked ones (only drawn).
 #pragma once
 
 #include <string>
@@ -31,6 +31,8 @@ inline picture_model picture_of(int rows, const std::vector<std::pair<int, int>>
         p.diam = 0.1f;
         p.flow = 0.001;
         m.pipes.push_back(p);
+        // The export leaves out a section with an end that is no node.
+        if (from < 1 || to < 1) continue;
         epanet_pipe e;
         e.sect = sect;
         e.from = from;
