@@ -82,8 +82,67 @@ TEST(EpanetExport, SafeIds) {
         {"[x", "_x"},  // a line that begins with '[' is a section header
         {"", "N7"},       {std::string(40, 'Z'), std::string(31, 'Z')},
         {"A💧B", "N7"},  // a character of four bytes, lost
+        {"é", "N7"},      // two bytes, lost
+        {"！～", "!~"},   // the first and last of the full-width signs
+        {"x\x7F", "N7"},  // DEL is no printable character
+        // The bytes are read as UTF-8 by their bit patterns, without a check
+        // for overlong forms: a character written in more bytes than it
+        // needs still reads as that character, in two, three or four bytes.
+        {"\xC0\xA1\xC1\x81", "!A"},
+        {"\xE0\x81\x81", "A"},
+        {"\xF0\x80\x81\x81", "A"},
+        {"\xF0\x8F\xBC\xA1", "A"},  // full-width A in four bytes
+        {"\xF8\x80\x81\x81", "N7"},  // F8 leads no sequence: three bytes, then one
+        // A name cut inside a character: the lead byte reads as itself.
+        {"x\xC1", "N7"},
+        {"x\xC9", "N7"},
+        {"x\xE9", "N7"},
     };
     for (const auto& c : cases) EXPECT_EQ(epanet_safe_id(c.name, 7), c.id) << c.name;
+}
+
+// Names that want the same ID: the later node falls back to N + its row,
+// and when that is taken too, to N + row + "_2", "_3" ...
+TEST(EpanetExport, IdsThatCollideGetACount) {
+    struct {
+        std::vector<std::string> names;  // rows 1, 2, 3 ... on a chain of pipes
+        std::vector<std::string> ids;
+    } const cases[] = {
+        {{"1", "N3", "N3"}, {"", "1", "N3", "N3_2"}},
+        {{"N3_2", "N3", "N3"}, {"", "N3_2", "N3", "N3_3"}},
+    };
+    for (const auto& c : cases) {
+        epanet_model m;
+        m.nodes.push_back({"", 0});
+        for (const std::string& name : c.names) m.nodes.push_back({name, 10});
+        for (int i = 1; i + 1 < static_cast<int>(m.nodes.size()); ++i)
+            m.pipes.push_back(pipe(i, i, i + 1, 100, 0.1f, 0.001, 0.001));
+        EXPECT_EQ(epanet_inp(m).node_id, c.ids) << c.names.back();
+    }
+}
+
+// A supply that no exported pipe leaves is still the reservoir; a model
+// without nodes gives a file with no nodes.
+TEST(EpanetExport, SupplyWithoutPipesAndEmptyModel) {
+    epanet_model m = loop_and_path();
+    m.pipes = {m.pipes[3]};  // only B -> C
+    m.unwalked[1] = {1, 2};
+    const epanet_file f = epanet_inp(m);
+    EXPECT_EQ(f.node_id, (std::vector<std::string>{"", "1", "", "B", "C"}));
+    EXPECT_EQ(section(f.text, "RESERVOIRS"), std::vector<std::string>{"1 50"});
+    EXPECT_EQ(section(f.text, "JUNCTIONS"), (std::vector<std::string>{"B 22.5 -3", "C 23 3"}));
+    EXPECT_EQ(section(f.text, "COORDINATES").size(), 3u);
+
+    for (const epanet_model& empty : {epanet_model{}, [] {
+                                          epanet_model e;
+                                          e.nodes.resize(1);
+                                          return e;
+                                      }()}) {
+        const epanet_file g = epanet_inp(empty);
+        for (const char* name : {"JUNCTIONS", "RESERVOIRS", "PIPES", "COORDINATES"})
+            EXPECT_TRUE(section(g.text, name).empty()) << name;
+        EXPECT_NE(g.text.find("[END]"), std::string::npos);
+    }
 }
 
 TEST(EpanetExport, JunctionsReservoirAndPipes) {
@@ -225,6 +284,48 @@ TEST(EpanetExport, PointsThatCannotBeCarriedAreLeftOutWithAWarning) {
         EXPECT_EQ(f.warnings[0].rfind(c.warning, 0), 0u) << f.warnings[0];
         EXPECT_TRUE(section(f.text, "PUMPS").empty());
         EXPECT_TRUE(section(f.text, "VALVES").empty());
+    }
+}
+
+// A point at the edges of what the file can carry, on the path B -> C
+// (3 L/s) unless said otherwise: a valve warned about only when the water
+// arrives more than half a millimetre below its setting, a pump written only
+// when kanmo's solution raises the head, nothing for a pipe without a point
+// or a point without a setting.
+TEST(EpanetExport, PointsAtTheirLimits) {
+    struct {
+        const char* what;
+        int pipe, point;
+        float setting, head_from;
+        double loss;
+        float head_to;
+        std::vector<std::string> valves, curves;
+        size_t warnings;
+    } const cases[] = {
+        {"valve, arriving 0.5 mm below", 3, 1, -40, 40, 0.0005, 40, {"PRV_C C_in C 75 PRV 17 0"}, {},
+         0},
+        {"valve, arriving 0.55 mm below", 3, 1, -40, 40, 0.00055, 40, {"PRV_C C_in C 75 PRV 17 0"},
+         {}, 1},
+        {"valve, arriving at its setting", 3, 1, -40, 40, 0, 40, {"PRV_C C_in C 75 PRV 17 0"}, {}, 0},
+        {"pump adding nothing", 3, 1, 60, 45, 0, 45, {}, {}, 1},
+        {"pump adding 0.5 m", 3, 1, 60, 45, 0, 45.5f, {}, {"PMP_C 3 0.5"}, 0},
+        {"pump wanting 0.5 m", 3, 1, 0.5f, 45, 0, 46, {}, {"PMP_C 3 1"}, 0},
+        {"valve on the first pipe, a loop pipe", 0, 1, -40, 60, 0.5, 40, {}, {}, 1},
+        {"setting without a point", 3, 0, -40, 45, 0.7, 40, {}, {}, 0},
+        {"point without a setting", 3, 1, 0, 45, 0.7, 40, {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        epanet_model m = loop_and_path();
+        epanet_pipe& p = m.pipes[static_cast<size_t>(c.pipe)];
+        p.point = c.point;
+        p.point_setting = c.setting;
+        p.head_from = c.head_from;
+        p.loss = c.loss;
+        p.head_to = c.head_to;
+        const epanet_file f = epanet_inp(m);
+        EXPECT_EQ(section(f.text, "VALVES"), c.valves) << c.what;
+        EXPECT_EQ(section(f.text, "CURVES"), c.curves) << c.what;
+        EXPECT_EQ(f.warnings.size(), c.warnings) << c.what;
     }
 }
 
