@@ -74,14 +74,17 @@ TEST(EpanetExport, SafeIds) {
         std::string name;
         std::string id;
     } const cases[] = {
-        {"A1", "A1"},     {"Ａ１", "A1"},  // full-width letters and digits fold to ASCII
-        {"配水池", "N7"},                  // nothing usable: N + node row
-        {"北1", "N7"},                     // a lost character would make names collide: N + row
-        {"a;b", "a_b"},                    // ';' starts a comment in EPANET
-        {"x y", "x_y"},   {"x\"y", "x_y"},
+        {"A1", "A1"},
+        {"Ａ１", "A1"},    // full-width letters and digits fold to ASCII
+        {"配水池", "N7"},  // nothing usable: N + node row
+        {"北1", "N7"},     // a lost character would make names collide: N + row
+        {"a;b", "a_b"},    // ';' starts a comment in EPANET
+        {"x y", "x_y"},
+        {"x\"y", "x_y"},
         {"[x", "_x"},  // a line that begins with '[' is a section header
-        {"", "N7"},       {std::string(40, 'Z'), std::string(31, 'Z')},
-        {"A💧B", "N7"},  // a character of four bytes, lost
+        {"", "N7"},
+        {std::string(40, 'Z'), std::string(31, 'Z')},
+        {"A💧B", "N7"},    // a character of four bytes, lost
         {"é", "N7"},      // two bytes, lost
         {"！～", "!~"},   // the first and last of the full-width signs
         {"x\x7F", "N7"},  // DEL is no printable character
@@ -91,7 +94,7 @@ TEST(EpanetExport, SafeIds) {
         {"\xC0\xA1\xC1\x81", "!A"},
         {"\xE0\x81\x81", "A"},
         {"\xF0\x80\x81\x81", "A"},
-        {"\xF0\x8F\xBC\xA1", "A"},  // full-width A in four bytes
+        {"\xF0\x8F\xBC\xA1", "A"},   // full-width A in four bytes
         {"\xF8\x80\x81\x81", "N7"},  // F8 leads no sequence: three bytes, then one
         // A name cut inside a character: the lead byte reads as itself.
         {"x\xC1", "N7"},
@@ -302,11 +305,36 @@ TEST(EpanetExport, PointsAtTheirLimits) {
         std::vector<std::string> valves, curves;
         size_t warnings;
     } const cases[] = {
-        {"valve, arriving 0.5 mm below", 3, 1, -40, 40, 0.0005, 40, {"PRV_C C_in C 75 PRV 17 0"}, {},
+        {"valve, arriving 0.5 mm below",
+         3,
+         1,
+         -40,
+         40,
+         0.0005,
+         40,
+         {"PRV_C C_in C 75 PRV 17 0"},
+         {},
          0},
-        {"valve, arriving 0.55 mm below", 3, 1, -40, 40, 0.00055, 40, {"PRV_C C_in C 75 PRV 17 0"},
-         {}, 1},
-        {"valve, arriving at its setting", 3, 1, -40, 40, 0, 40, {"PRV_C C_in C 75 PRV 17 0"}, {}, 0},
+        {"valve, arriving 0.55 mm below",
+         3,
+         1,
+         -40,
+         40,
+         0.00055,
+         40,
+         {"PRV_C C_in C 75 PRV 17 0"},
+         {},
+         1},
+        {"valve, arriving at its setting",
+         3,
+         1,
+         -40,
+         40,
+         0,
+         40,
+         {"PRV_C C_in C 75 PRV 17 0"},
+         {},
+         0},
         {"pump adding nothing", 3, 1, 60, 45, 0, 45, {}, {}, 1},
         {"pump adding 0.5 m", 3, 1, 60, 45, 0, 45.5f, {}, {"PMP_C 3 0.5"}, 0},
         {"pump wanting 0.5 m", 3, 1, 0.5f, 45, 0, 46, {}, {"PMP_C 3 1"}, 0},
@@ -337,7 +365,8 @@ TEST(EpanetExport, UnwalkedSectionsAndMissingPipesAreReported) {
     const epanet_file f = epanet_inp(m);
     EXPECT_EQ(f.node_id.back(), "");  // D: no exported pipe touches it
     ASSERT_EQ(f.warnings.size(), 2u);
-    EXPECT_EQ(f.warnings[0], "管網 2 の 1 番目の管（C - X）は節点表のどの管でもないので書き出しません");
+    EXPECT_EQ(f.warnings[0],
+              "管網 2 の 1 番目の管（C - X）は節点表のどの管でもないので書き出しません");
     EXPECT_EQ(f.warnings[1],
               "区間 5（C - D）はどの管網・路線にもなく水理の値がないので書き出しません: "
               "その水量は節点「C」で取り出します");
@@ -393,9 +422,8 @@ epanet_model whole_file_model() {
     m.pipes[0].on_closed_loop = m.pipes[1].on_closed_loop = m.pipes[2].on_closed_loop = true;
     m.unwalked[7] = {6, 7};
     m.missing.push_back({1, 4, "Ｂ", "X"});
-    m.places = {{1, {0, 0}},     {2, {100.125, -0.125}}, {3, {100, 100}},
-                {4, {300, 20}},  {5, {200, -40}},        {6, {250, -60}},
-                {7, {500, 500}}};
+    m.places = {{1, {0, 0}},     {2, {100.125, -0.125}}, {3, {100, 100}}, {4, {300, 20}},
+                {5, {200, -40}}, {6, {250, -60}},        {7, {500, 500}}};
     return m;
 }
 
