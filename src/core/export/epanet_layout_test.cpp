@@ -106,5 +106,65 @@ TEST(FitLayout, OneNamedNodeMovesTheLayout) {
     EXPECT_NEAR(at[2].y, 500, 1e-9);
 }
 
+// Two named nodes fit any layout without mirroring it: the third node keeps
+// its side.  Named nodes given one and the same place move the layout there,
+// neither turned nor scaled.  One named node moves it, offsets kept in both
+// directions.
+TEST(FitLayout, FewNamedNodes) {
+    struct {
+        const char* what;
+        std::vector<int> named;
+        std::vector<layout_point> given;
+        layout_point third;  // where row 3, at (50, 30) in the layout, lands
+    } const cases[] = {
+        // (0, 0) -> (1000, 500) and (100, 0) -> (1000, 600): a quarter turn left.
+        {"two nodes", {1, 2}, {{1000, 500}, {1000, 600}}, {970, 550}},
+        {"two nodes on one place", {1, 2}, {{1000, 500}, {1000, 500}}, {1000, 530}},
+        {"one node", {2}, {{1000, 500}}, {950, 530}},
+    };
+    for (const auto& c : cases) {
+        std::vector<layout_point> at = {{0, 0}, {0, 0}, {100, 0}, {50, 30}};
+        fit_layout(at, c.named, c.given);
+        EXPECT_NEAR(at[3].x, c.third.x, 1e-9) << c.what;
+        EXPECT_NEAR(at[3].y, c.third.y, 1e-9) << c.what;
+    }
+}
+
+// The places of the coordinates block: nodes without one follow the layout
+// fitted to those that have one; a place for row 0 or for a row beyond the
+// node table is passed over.  A straight chain of two pipes of 100 m, its
+// first two nodes placed 100 m apart, has its third node where the chain
+// goes on (within a metre: the layout leaves the chain bent by a fraction
+// of a degree).
+TEST(EpanetPlaces, NodesWithoutAPlaceFollowThePlacedOnes) {
+    epanet_model m;
+    m.nodes.resize(4);
+    for (int r = 1; r <= 2; ++r) {
+        epanet_pipe p;
+        p.sect = r;
+        p.from = r;
+        p.to = r + 1;
+        p.length = 100;
+        m.pipes.push_back(p);
+    }
+    m.places = {{0, {5, 5}}, {1, {1000, 500}}, {2, {1000, 600}}, {4, {7, 7}}};
+    const std::vector<layout_point> at = epanet_places(m);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at[1].x, 1000);
+    EXPECT_EQ(at[1].y, 500);
+    EXPECT_EQ(at[2].x, 1000);
+    EXPECT_EQ(at[2].y, 600);
+    EXPECT_NEAR(at[3].x, 1000, 1);
+    EXPECT_NEAR(at[3].y, 700, 1);
+
+    // Only places that name no row: the layout as it is.
+    m.places = {{0, {5, 5}}, {4, {7, 7}}};
+    const std::vector<layout_point> plain = epanet_layout(m), placed = epanet_places(m);
+    for (size_t r = 1; r < plain.size(); ++r) {
+        EXPECT_EQ(placed[r].x, plain[r].x) << r;
+        EXPECT_EQ(placed[r].y, plain[r].y) << r;
+    }
+}
+
 }  // namespace
 }  // namespace kanmo
