@@ -183,6 +183,13 @@ TEST(EpanetExport, CoordinatesToTheCentimetre) {
         (std::vector<std::string>{"1 0 0", "A 100.25 -40.5", "B 12.75 80.13", "C -7.01 300.99"}));
 }
 
+// A value that rounds to zero from below is written 0, not -0.
+TEST(EpanetExport, TinyNegativesAreWrittenAsZero) {
+    epanet_model m = loop_and_path();
+    m.places = {{1, {0, 0}}, {2, {100, 0}}, {3, {100, 100}}, {4, {-0.001, -0.004}}};
+    EXPECT_EQ(section(epanet_inp(m).text, "COORDINATES").back(), "C 0 0");
+}
+
 TEST(EpanetExport, NamesThatCollideOrAreNotAsciiAreMappedInComments) {
     epanet_model m = loop_and_path();
     m.nodes[2].name = "Ｂ";      // folds to "B", which node 3 also wants
