@@ -211,6 +211,16 @@ TEST(EpanetExport, SmallPipesAreFlagged) {
     EXPECT_EQ(f.warnings[0].rfind("口径 55 mm 以下の管が 1 本あります", 0), 0u) << f.warnings[0];
 }
 
+// 55 mm is a small pipe, 55.5 mm is not.
+TEST(EpanetExport, SmallPipesFrom55MmDown) {
+    for (const auto& [diam, warned] :
+         std::vector<std::pair<float, bool>>{{0.055f, true}, {0.0555f, false}}) {
+        epanet_model m = loop_and_path();
+        m.pipes[3].diam = diam;
+        EXPECT_EQ(epanet_inp(m).warnings.size(), warned ? 1u : 0u) << diam;
+    }
+}
+
 TEST(EpanetExport, ValveOnAPathBecomesAPrv) {
     epanet_model m = loop_and_path();
     epanet_pipe& p = m.pipes[3];  // B -> C, valve at C wanting 40 m
