@@ -146,6 +146,8 @@ TEST(EpanetCapture, HoldsTheWantedCaseAsTheDataFileGivesIt) {
                                                 {10, 7, 6, 240.0f, 100, true, 0},
                                                 {11, 8, 9, 150.0f, 75, false, 1}}));
         EXPECT_EQ(m.pipes.back().point_setting, -35.0f);
+        for (const epanet_pipe& p : m.pipes)  // one diameter per section, at every position
+            EXPECT_TRUE(p.other_diams.empty()) << p.sect;
         EXPECT_TRUE(m.missing.empty());
         EXPECT_EQ(m.unwalked, (std::map<int, std::pair<int, int>>{{12, {8, 10}}}));
         ASSERT_EQ(m.places.size(), 3u);
