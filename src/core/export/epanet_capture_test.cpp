@@ -20,8 +20,9 @@ namespace kanmo {
 namespace {
 
 // Three closed loops 1-2-5-4, 2-3-6-5 and 4-5-6-7 (node 6 fed from 3, 5 and
-// 7), a path 6-8-9 with a reducing valve at 9 wanting 35 m of head, and a
-// section 8-10 that no loop or path walks.  Flows and diameters are given.
+// 7), a path 6-8-9 with a reducing valve at 9 wanting 35 m of head, and two
+// sections that no loop or path walks: the third out of the supply, 1-11,
+// and the first out of node 8, 8-10.  Flows and diameters are given.
 const char* const k_data =
     "Capture test\r\n"
     "[1]\r\n*\r\n0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1\r\n"
@@ -29,16 +30,17 @@ const char* const k_data =
     "[5]\r\n*\r\n三つの管網, 平常時, 火災時\r\n"
     "[9]\r\n*\r\n150, 30000\r\n"
     "[14]\r\n*\r\n"
-    "1, 2, 4, , 200, 150, 0, 300, 350, 0, 0, 2\r\n"
+    "1, 2, 4, 11, 200, 150, 50, 300, 350, 90, 0, 3\r\n"
     "2, 3, 5, , 150, 100, 0, 280, 250, 0, 1, 2\r\n"
     "3, 6,  , , 100,   0, 0, 260,   0, 0, 1, 1\r\n"
     "4, 5, 7, , 150, 100, 0, 310, 220, 0, 1, 2\r\n"
     "5, 6,  , , 100,   0, 0, 270,   0, 0, 2, 1\r\n"
     "6, 8,  , , 100,   0, 0, 400,   0, 0, 3, 1\r\n"
     "7, 6,  , , 100,   0, 0, 240,   0, 0, 1, 1\r\n"
-    "8, 9, 10, , 75,  50, 0, 150, 120, 0, 1, 2\r\n"
+    "8, 10, 9, , 50,  75, 0, 120, 150, 0, 1, 2\r\n"
     "9,  ,  , ,   0,   0, 0,   0,   0, 0, 1, 0\r\n"
     "10, ,  , ,   0,   0, 0,   0,   0, 0, 1, 0\r\n"
+    "11, ,  , ,   0,   0, 0,   0,   0, 0, 1, 0\r\n"
     "E,  ,  , ,   0,   0, 0,   0,   0, 0, 0, 0\r\n"
     "[15]\r\n*\r\n"
     "1, 2, 5, 4, 1\r\n\r\n"
@@ -48,7 +50,7 @@ const char* const k_data =
     "[17]\r\n*\r\n"
     "1, 20.0, 0, 0\r\n2, 18.5, 4.0, 4.0\r\n3, 17.0, 6.5, 6.5\r\n4, 19.0, 3.0, 3.0\r\n"
     "5, 16.5, 5.5, 5.5\r\n6, 15.0, 8.0, 8.0\r\n7, 16.0, 2.5, 12.5\r\n8, 14.0, 1.5, 1.5\r\n"
-    "9, 10.0, 2.0, 2.0\r\n10, 12.0, 0.5, 0.5\r\n"
+    "9, 10.0, 2.0, 2.0\r\n10, 12.0, 0.5, 0.5\r\n11, 21.0, 1.0, 1.0\r\n"
     "[20]\r\n*\r\n9, -35.0\r\n"
     "[coordinates]\r\n*節点座標\r\n1, 0, 0\r\n2, 300, 0\r\n6, 600, 300.5\r\nE\r\n";
 
@@ -125,7 +127,8 @@ TEST(EpanetCapture, HoldsTheWantedCaseAsTheDataFileGivesIt) {
                                                                      {"7", 16.0f},
                                                                      {"8", 14.0f},
                                                                      {"9", 10.0f},
-                                                                     {"10", 12.0f}}));
+                                                                     {"10", 12.0f},
+                                                                     {"11", 21.0f}}));
 
         // section, from, to, length, diameter (mm), on a closed loop, point
         using pipe_row = std::tuple<int, int, int, float, int, bool, int>;
@@ -136,20 +139,20 @@ TEST(EpanetCapture, HoldsTheWantedCaseAsTheDataFileGivesIt) {
                              p.point});
         EXPECT_EQ(pipes, (std::vector<pipe_row>{{1, 1, 2, 300.0f, 200, true, 0},
                                                 {2, 1, 4, 350.0f, 150, true, 0},
-                                                {3, 2, 3, 280.0f, 150, true, 0},
-                                                {4, 2, 5, 250.0f, 100, true, 0},
-                                                {5, 3, 6, 260.0f, 100, true, 0},
-                                                {6, 4, 5, 310.0f, 150, true, 0},
-                                                {7, 4, 7, 220.0f, 100, true, 0},
-                                                {8, 5, 6, 270.0f, 100, true, 0},
-                                                {9, 6, 8, 400.0f, 100, false, 0},
-                                                {10, 7, 6, 240.0f, 100, true, 0},
-                                                {11, 8, 9, 150.0f, 75, false, 1}}));
+                                                {4, 2, 3, 280.0f, 150, true, 0},
+                                                {5, 2, 5, 250.0f, 100, true, 0},
+                                                {6, 3, 6, 260.0f, 100, true, 0},
+                                                {7, 4, 5, 310.0f, 150, true, 0},
+                                                {8, 4, 7, 220.0f, 100, true, 0},
+                                                {9, 5, 6, 270.0f, 100, true, 0},
+                                                {10, 6, 8, 400.0f, 100, false, 0},
+                                                {11, 7, 6, 240.0f, 100, true, 0},
+                                                {13, 8, 9, 150.0f, 75, false, 1}}));
         EXPECT_EQ(m.pipes.back().point_setting, -35.0f);
         for (const epanet_pipe& p : m.pipes)  // one diameter per section, at every position
             EXPECT_TRUE(p.other_diams.empty()) << p.sect;
         EXPECT_TRUE(m.missing.empty());
-        EXPECT_EQ(m.unwalked, (std::map<int, std::pair<int, int>>{{12, {8, 10}}}));
+        EXPECT_EQ(m.unwalked, (std::map<int, std::pair<int, int>>{{3, {1, 11}}, {12, {8, 10}}}));
         ASSERT_EQ(m.places.size(), 3u);
         EXPECT_EQ(m.places.at(1).x, 0);
         EXPECT_EQ(m.places.at(2).x, 300);
@@ -182,19 +185,19 @@ TEST(EpanetCapture, PositionsFollowTheLoopsAndTheSolution) {
                              m.pipes[static_cast<size_t>(q.pipe)].sect});
     }
     EXPECT_EQ(positions, (std::vector<pos_row>{{1, 1, 1, 2, true, true, 1},
-                                               {1, 2, 2, 5, true, true, 4},
-                                               {1, 3, 5, 4, false, true, 6},
+                                               {1, 2, 2, 5, true, true, 5},
+                                               {1, 3, 5, 4, false, true, 7},
                                                {1, 4, 4, 1, false, true, 2},
-                                               {2, 1, 2, 3, true, true, 3},
-                                               {2, 2, 3, 6, true, true, 5},
-                                               {2, 3, 6, 5, false, true, 8},
-                                               {2, 4, 5, 2, false, true, 4},
-                                               {3, 1, 4, 5, true, true, 6},
-                                               {3, 2, 5, 6, true, true, 8},
-                                               {3, 3, 6, 7, false, true, 10},
-                                               {3, 4, 7, 4, false, true, 7},
-                                               {4, 1, 6, 8, true, false, 9},
-                                               {4, 2, 8, 9, true, false, 11}}));
+                                               {2, 1, 2, 3, true, true, 4},
+                                               {2, 2, 3, 6, true, true, 6},
+                                               {2, 3, 6, 5, false, true, 9},
+                                               {2, 4, 5, 2, false, true, 5},
+                                               {3, 1, 4, 5, true, true, 7},
+                                               {3, 2, 5, 6, true, true, 9},
+                                               {3, 3, 6, 7, false, true, 11},
+                                               {3, 4, 7, 4, false, true, 8},
+                                               {4, 1, 6, 8, true, false, 10},
+                                               {4, 2, 8, 9, true, false, 13}}));
     for (const epanet_position& q : m.positions) {
         SCOPED_TRACE("loop " + std::to_string(q.loop) + " position " + std::to_string(q.pos));
         const epanet_pipe& p = m.pipes[static_cast<size_t>(q.pipe)];

@@ -190,6 +190,52 @@ TEST(EpanetExport, TinyNegativesAreWrittenAsZero) {
     EXPECT_EQ(section(epanet_inp(m).text, "COORDINATES").back(), "C 0 0");
 }
 
+// The reservoir's comment names the supply node only when its ID is not its
+// name.  A network of the supply alone still has its reservoir.
+TEST(EpanetExport, ReservoirLine) {
+    EXPECT_NE(epanet_inp(loop_and_path())
+                  .text.find("\n 1               50  ;supply node, low water level; ground height "
+                             "20 m\n"),
+              std::string::npos);
+    epanet_model alone;
+    alone.lwl = 50;
+    alone.nodes = {{"", 0}, {"1", 20}};
+    const epanet_file f = epanet_inp(alone);
+    EXPECT_EQ(section(f.text, "RESERVOIRS"), std::vector<std::string>{"1 50"});
+    EXPECT_EQ(section(f.text, "COORDINATES"), std::vector<std::string>{"1 0 0"});
+}
+
+// The title notes: no network line without a title; the loops' limit to the
+// micrometre (0.0012345 m as a 32-bit value is 0.00123449997).
+TEST(EpanetExport, TitleNotes) {
+    epanet_model m = loop_and_path();
+    m.conv_tol = 0.0012345f;
+    const std::string text = epanet_inp(m).text;
+    EXPECT_EQ(text.find(";Network:"), std::string::npos);
+    EXPECT_NE(text.find("head-loss sum is within 0.001234 m.\n"), std::string::npos) << text;
+}
+
+// The inlet node and the device take the first 27 characters of their node's
+// ID, so that "_in" and "PRV_" keep them within 31: an ID of 27 characters
+// whole, one of 28 cut.
+TEST(EpanetExport, DeviceIdsWithinEpanetsLength) {
+    for (const size_t n : {27, 28}) {
+        epanet_model m = loop_and_path();
+        m.nodes[4].name = std::string(n, 'C');
+        epanet_pipe& p = m.pipes[3];
+        p.point = 1;
+        p.point_setting = -40;
+        p.head_from = 45.2f;
+        p.loss = 0.7;
+        p.head_to = 40;
+        const std::string stem(27, 'C');
+        EXPECT_EQ(section(epanet_inp(m).text, "VALVES"),
+                  std::vector<std::string>{"PRV_" + stem + " " + stem + "_in " +
+                                           std::string(n, 'C') + " 75 PRV 17 0"})
+            << n;
+    }
+}
+
 TEST(EpanetExport, NamesThatCollideOrAreNotAsciiAreMappedInComments) {
     epanet_model m = loop_and_path();
     m.nodes[2].name = "Ｂ";      // folds to "B", which node 3 also wants

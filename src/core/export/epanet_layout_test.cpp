@@ -166,5 +166,29 @@ TEST(EpanetPlaces, NodesWithoutAPlaceFollowThePlacedOnes) {
     }
 }
 
+// Two nodes and a pipe of 100 m, worked through by hand.  The classical
+// scaling puts them at x = 50 and -50 on its first axis (the second is 0);
+// the spread (0.1 m times sin(2i + 0.3) along x, cos(3i + 0.7) along y)
+// moves them to (50.02955, 0.07648) and (-49.92543, -0.08481); the first
+// pass of the majorisation puts row 1 at 100 m from row 2 along the line
+// between them, which no later pass changes; the shift into the positive
+// quadrant then gives (99.99987, 0.16137) and (0, 0).
+TEST(EpanetLayout, TwoNodesByHand) {
+    epanet_model m;
+    m.nodes.resize(3);
+    epanet_pipe p;
+    p.sect = 1;
+    p.from = 1;
+    p.to = 2;
+    p.length = 100;
+    m.pipes.push_back(p);
+    const std::vector<layout_point> at = epanet_layout(m);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[1].x, 99.99987, 1e-5);
+    EXPECT_NEAR(at[1].y, 0.16137, 1e-5);
+    EXPECT_NEAR(at[2].x, 0, 1e-12);
+    EXPECT_NEAR(at[2].y, 0, 1e-12);
+}
+
 }  // namespace
 }  // namespace kanmo
