@@ -60,7 +60,9 @@ char32_t next_cp(const std::string& s, size_t& i) {
     return cp;
 }
 
-// Hands out IDs that no earlier call has handed out.
+// Hands out IDs that no earlier call has handed out.  The fallbacks are a
+// letter and a row or section number, so with "_" and a count they stay far
+// below EPANET's 31 characters.
 class id_pool {
 public:
     std::string take(const std::string& wanted, const std::string& fallback) {
@@ -68,8 +70,6 @@ public:
         if (taken_.insert(fallback).second) return fallback;
         for (int k = 2;; ++k) {
             std::string id = fallback + "_" + std::to_string(k);
-            if (id.size() > k_max_id)
-                id = std::string(1, 'X').append(std::to_string(taken_.size())) + "_" + std::to_string(k);
             if (taken_.insert(id).second) return id;
         }
     }

@@ -106,5 +106,89 @@ TEST(FitLayout, OneNamedNodeMovesTheLayout) {
     EXPECT_NEAR(at[2].y, 500, 1e-9);
 }
 
+// Two named nodes fit any layout without mirroring it: the third node keeps
+// its side.  Named nodes given one and the same place move the layout there,
+// neither turned nor scaled.  One named node moves it, offsets kept in both
+// directions.
+TEST(FitLayout, FewNamedNodes) {
+    struct {
+        const char* what;
+        std::vector<int> named;
+        std::vector<layout_point> given;
+        layout_point third;  // where row 3, at (50, 30) in the layout, lands
+    } const cases[] = {
+        // (0, 0) -> (1000, 500) and (100, 0) -> (1000, 600): a quarter turn left.
+        {"two nodes", {1, 2}, {{1000, 500}, {1000, 600}}, {970, 550}},
+        {"two nodes on one place", {1, 2}, {{1000, 500}, {1000, 500}}, {1000, 530}},
+        {"one node", {2}, {{1000, 500}}, {950, 530}},
+    };
+    for (const auto& c : cases) {
+        std::vector<layout_point> at = {{0, 0}, {0, 0}, {100, 0}, {50, 30}};
+        fit_layout(at, c.named, c.given);
+        EXPECT_NEAR(at[3].x, c.third.x, 1e-9) << c.what;
+        EXPECT_NEAR(at[3].y, c.third.y, 1e-9) << c.what;
+    }
+}
+
+// The places of the coordinates block: nodes without one follow the layout
+// fitted to those that have one; a place for row 0 or for a row beyond the
+// node table is passed over.  A straight chain of two pipes of 100 m, its
+// first two nodes placed 100 m apart, has its third node where the chain
+// goes on (within a metre: the layout leaves the chain bent by a fraction
+// of a degree).
+TEST(EpanetPlaces, NodesWithoutAPlaceFollowThePlacedOnes) {
+    epanet_model m;
+    m.nodes.resize(4);
+    for (int r = 1; r <= 2; ++r) {
+        epanet_pipe p;
+        p.sect = r;
+        p.from = r;
+        p.to = r + 1;
+        p.length = 100;
+        m.pipes.push_back(p);
+    }
+    m.places = {{0, {5, 5}}, {1, {1000, 500}}, {2, {1000, 600}}, {4, {7, 7}}};
+    const std::vector<layout_point> at = epanet_places(m);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at[1].x, 1000);
+    EXPECT_EQ(at[1].y, 500);
+    EXPECT_EQ(at[2].x, 1000);
+    EXPECT_EQ(at[2].y, 600);
+    EXPECT_NEAR(at[3].x, 1000, 1);
+    EXPECT_NEAR(at[3].y, 700, 1);
+
+    // Only places that name no row: the layout as it is.
+    m.places = {{0, {5, 5}}, {4, {7, 7}}};
+    const std::vector<layout_point> plain = epanet_layout(m), placed = epanet_places(m);
+    for (size_t r = 1; r < plain.size(); ++r) {
+        EXPECT_EQ(placed[r].x, plain[r].x) << r;
+        EXPECT_EQ(placed[r].y, plain[r].y) << r;
+    }
+}
+
+// Two nodes and a pipe of 100 m, worked through by hand.  The classical
+// scaling puts them at x = 50 and -50 on its first axis (the second is 0);
+// the spread (0.1 m times sin(2i + 0.3) along x, cos(3i + 0.7) along y)
+// moves them to (50.02955, 0.07648) and (-49.92543, -0.08481); the first
+// pass of the majorisation puts row 1 at 100 m from row 2 along the line
+// between them, which no later pass changes; the shift into the positive
+// quadrant then gives (99.99987, 0.16137) and (0, 0).
+TEST(EpanetLayout, TwoNodesByHand) {
+    epanet_model m;
+    m.nodes.resize(3);
+    epanet_pipe p;
+    p.sect = 1;
+    p.from = 1;
+    p.to = 2;
+    p.length = 100;
+    m.pipes.push_back(p);
+    const std::vector<layout_point> at = epanet_layout(m);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[1].x, 99.99987, 1e-5);
+    EXPECT_NEAR(at[1].y, 0.16137, 1e-5);
+    EXPECT_NEAR(at[2].x, 0, 1e-12);
+    EXPECT_NEAR(at[2].y, 0, 1e-12);
+}
+
 }  // namespace
 }  // namespace kanmo

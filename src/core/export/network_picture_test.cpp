@@ -371,6 +371,20 @@ TEST(InpCoordinates, ReadsTheSection) {
     EXPECT_EQ(c.at.at("N12").y, 7);
 }
 
+// The section wherever it stands: right after a byte-order mark, after
+// lines that belong to no section, as the last line of a file without a
+// line end.
+TEST(InpCoordinates, FindsTheSectionAnywhere) {
+    for (const std::string text : {"\xEF\xBB\xBF[COORDINATES]\n A 1 2\n",
+                                   " 1 2 3 4\n[Coordinates]\n A 1 2\n", "[COORDINATES]\n A 1 2"}) {
+        const node_coordinates c = read_inp_coordinates(text, "net.inp");
+        EXPECT_EQ(c.error, "") << text;
+        ASSERT_EQ(c.at.size(), 1u) << text;
+        EXPECT_EQ(c.at.at("A").x, 1) << text;
+        EXPECT_EQ(c.at.at("A").y, 2) << text;
+    }
+}
+
 TEST(InpCoordinates, BadLinesSayWhere) {
     struct {
         std::string text, error;
@@ -394,6 +408,15 @@ TEST(InpCoordinates, BadLinesSayWhere) {
         {"", "m.inp: [COORDINATES] セクションがありません"},
         {std::string("[COORDINATES]\n A\x01\x02 1 x\n"),
          "m.inp:2: [COORDINATES]: 節点「A??」の Y 座標に数値でない \"x\" があります"},
+        {"[COORDINATES]\n A + 2\n",
+         "m.inp:2: [COORDINATES]: 節点「A」の X 座標に数値でない \"+\" があります"},
+        // A field is shown to 40 bytes, a longer one cut there with "...".
+        {"[COORDINATES]\n" + std::string(40, 'N') + " 1 x\n",
+         "m.inp:2: [COORDINATES]: 節点「" + std::string(40, 'N') +
+             "」の Y 座標に数値でない \"x\" があります"},
+        {"[COORDINATES]\n" + std::string(41, 'N') + " 1 x\n",
+         "m.inp:2: [COORDINATES]: 節点「" + std::string(40, 'N') +
+             "...」の Y 座標に数値でない \"x\" があります"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_inp_coordinates(c.text, "m.inp").error, c.error) << c.text;
