@@ -359,6 +359,21 @@ TEST(CheckDocument, CountsAgainstTheirTables) {
              d.dom.n_pop = -1;
          },
          {"家庭用水量 1 行目 3 番目: 人口表の行数が負の数です"}},
+        {"no population table",
+         [](data_document& d) {
+             d.dom.n_pop = 0;
+             d.population.clear();
+         },
+         {}},
+        // One pipe type: its prices, and the in count in column 14.
+        {"one pipe type, four pipes in",
+         [](data_document& d) {
+             d.cond.n_ptype = 1;
+             d.pipe_types.pop_back();
+             for (standard_diameter& s : d.diameters) s.price.pop_back();
+             d.nodes[1].in = 4;
+         },
+         {"節点表 2 行目 14 番目（節点「2」）: 節点に入る管は 3 本までです"}},
         // Flows given per node: the population, attributes and miscellaneous
         // water are not read, and their count is not asked.
         {"flows given with the tables of derived flows",
