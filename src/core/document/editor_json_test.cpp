@@ -507,5 +507,53 @@ TEST(EditorNetwork, AFaultOfTheWholeNetworkIsAtThePipes) {
               "管網が 196 個、記入欄が 1176 個になります: 管網は 500 個、記入欄は 1000 個までです");
 }
 
+// An imported network in the editor's form: flows given per node for the
+// one load case, diameters given, the report to a file; the prices of the
+// example's pipes without a type; a node without a ground height or flow
+// (none given) at 0.
+TEST(EditorJson, AnImportedNetworkInTheEditorsForm) {
+    imported_network imp;
+    imp.title = "取込";
+    imp.net.nodes = {{"R", node_place{0, 0}}, {"A", node_place{300.25, -20.5}}, {"B", std::nullopt}};
+    imp.net.pipes = {{"R", "A", 200, 300, 0, std::nullopt},
+                     {"A", "B", 150, 120.5f, 0, std::nullopt}};
+    imp.ground = {5, 10};
+    imp.demand = {0, 1.5f};
+    imp.points = {{"B", -20}};
+    imp.hwl = 60;
+    imp.lwl = 58.5f;
+    imp.warnings = {"パターン P1 は使いません"};
+    const std::string want =
+        R"({"document":{"title":"取込",)"
+        R"("cond1":{"flow_given":1,"diam_given":1,"diam_floor":50,"diam_min":0,)"
+        R"("show_progress":0,"print_opt":3,"stmt_opt":0,"echo_input":0,"piping":0,)"
+        R"("rep_to_file":1},)"
+        R"("cond2":{"conv_tol":0.001,"hwl":60,"lwl":58.5},)"
+        R"("domestic":{"unit_supply":350,"peak_ratio":1.8},"pop_table":[],)"
+        R"("cases":[{"name":"平常時","prov_diam":150,"prov_grad":5}],"pipe_types":[],)"
+        R"("diameters":[{"diam":50,"prices":[20000],"lo":0,"hi":0},)"
+        R"({"diam":75,"prices":[25000],"lo":0,"hi":0},)"
+        R"({"diam":100,"prices":[30000],"lo":0,"hi":0},)"
+        R"({"diam":150,"prices":[38000],"lo":0,"hi":0},)"
+        R"({"diam":200,"prices":[47000],"lo":0,"hi":0},)"
+        R"({"diam":250,"prices":[58000],"lo":0,"hi":0}],)"
+        R"("misc":[],"press":[{"node":"B","head":-20}],)"
+        R"("nodes":[{"name":"R","x":0,"y":0,"pop_now":0,"pop_future":0,"hydrant":0,"gh":5,)"
+        R"("fire_case":0,"flows":[0],"misc":[]},)"
+        R"({"name":"A","x":300.25,"y":-20.5,"pop_now":0,"pop_future":0,"hydrant":0,"gh":10,)"
+        R"("fire_case":0,"flows":[1.5],"misc":[]},)"
+        R"({"name":"B","x":null,"y":null,"pop_now":0,"pop_future":0,"hydrant":0,"gh":0,)"
+        R"("fire_case":0,"flows":[0],"misc":[]}],)"
+        R"("pipes":[{"a":"R","b":"A","diam":200,"len":300,"type":0},)"
+        R"({"a":"A","b":"B","diam":150,"len":120.5,"type":0}],"tables":null},)"
+        R"("left_out":["パターン P1 は使いません"]})";
+    const std::string got = imported_json(imp);
+    EXPECT_EQ(got, want);
+    // The editor finds nothing in it to complain of.
+    const json_value doc = json_member(parse_json(got), "document");
+    EXPECT_TRUE(read_editor_network(doc).complete);
+    EXPECT_EQ(test::die_cause([&] { document_from_json(write_json(doc)); }), "");
+}
+
 }  // namespace
 }  // namespace kanmo
