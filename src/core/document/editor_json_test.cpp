@@ -301,6 +301,8 @@ TEST(EditorNetwork, EachFaultOfTheShapeInItsWords) {
          doc_text({"S", "A", "B", "C"}, {"S-A", "B-C"}),
          {"節点 B: 配水池「S」から管でつながっていません",
           "節点 C: 配水池「S」から管でつながっていません"}},
+        // A pipe joins its nodes both ways, however it is drawn.
+        {"pipes drawn towards the supply", doc_text({"S", "A", "B"}, {"A-S", "B-A"}), {}},
         {"400 nodes", chain(400), {}},
         {"401 nodes",
          chain(401),
@@ -514,7 +516,8 @@ TEST(EditorNetwork, AFaultOfTheWholeNetworkIsAtThePipes) {
 TEST(EditorJson, AnImportedNetworkInTheEditorsForm) {
     imported_network imp;
     imp.title = "取込";
-    imp.net.nodes = {{"R", node_place{0, 0}}, {"A", node_place{300.25, -20.5}}, {"B", std::nullopt}};
+    imp.net.nodes = {
+        {"R", node_place{0, 0}}, {"A", node_place{300.25, -20.5}}, {"B", std::nullopt}};
     imp.net.pipes = {{"R", "A", 200, 300, 0, std::nullopt},
                      {"A", "B", 150, 120.5f, 0, std::nullopt}};
     imp.ground = {5, 10};
