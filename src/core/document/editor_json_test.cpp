@@ -331,9 +331,12 @@ TEST(EditorNetwork, KeptTablesTakeThePipesValues) {
     // Slot values of the tables are not those of the pipes: the pipes'.
     const editor_network slots = with_tables([](json_value& t) {
         for (json_value& r : member(t, "rows").items)
-            for (const char* key : {"diam", "len", "type"})
-                for (json_value& v : member(r, key).items)
-                    if (v.num != 0) v = json_value::of_int(key[0] == 't' ? 9 : 0);
+            for (size_t k = 0; k < 3; ++k)
+                if (!member(r, "succ").items[k].text.empty()) {
+                    member(r, "diam").items[k] = json_value::of_int(0);
+                    member(r, "len").items[k] = json_value::of_int(0);
+                    member(r, "type").items[k] = json_value::of_int(9);
+                }
     });
     EXPECT_TRUE(slots.kept);
     EXPECT_EQ(slots.rows, first.rows);
