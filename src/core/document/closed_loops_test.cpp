@@ -1,0 +1,181 @@
+// The node table and loop list derived from small drawn and undrawn
+// networks, compared whole: the faces a drawing shows, the loops a network
+// without one closes, their order, direction and first node.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/derive_tables.h"
+#include "network_checks.h"
+
+namespace kanmo {
+namespace {
+
+using lines = std::vector<std::string>;
+
+// "S:0,100 A:0,0 B" (a name, then its place when it has one), "S-A A-B/250"
+// (pipes of 100 mm, 100 m long unless a length follows the slash).
+plain_network net(const std::string& nodes, const std::string& pipes) {
+    plain_network n;
+    std::istringstream ns(nodes), ps(pipes);
+    for (std::string w; ns >> w;) {
+        plain_node node;
+        size_t colon = w.find(':');
+        node.name = w.substr(0, colon);
+        if (colon != std::string::npos) {
+            size_t comma = w.find(',', colon);
+            node.place = node_place{std::stod(w.substr(colon + 1, comma - colon - 1)),
+                                    std::stod(w.substr(comma + 1))};
+        }
+        n.nodes.push_back(node);
+    }
+    for (std::string w; ps >> w;) {
+        size_t dash = w.find('-'), slash = std::min(w.find('/'), w.find('@'));
+        plain_pipe p;
+        p.a = w.substr(0, dash);
+        p.b = w.substr(dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1);
+        p.diam = 100;
+        p.len = slash == std::string::npos ? 100 : std::stof(w.substr(slash + 1));
+        if (size_t at = w.find('@'); at != std::string::npos) p.flow_ab = std::stod(w.substr(at + 1));
+        n.pipes.push_back(p);
+    }
+    return n;
+}
+
+// The node table as "node > successors (pipes in)", the loop list as the
+// names walked; checked against the run's needs as well.
+lines tables(const plain_network& n) {
+    derived_tables t = derive_tables(n);
+    EXPECT_EQ(test::table_faults(n, t), lines{});
+    lines out;
+    for (const node_table_row& r : t.rows) {
+        std::string s = r.name + " >";
+        for (int k = 0; k < static_cast<int>(r.out); ++k) s += " " + r.succ[k];
+        s += " (" + std::to_string(static_cast<int>(r.in)) + ")";
+        out.push_back(s);
+    }
+    out.push_back("closed " + std::to_string(t.closed));
+    for (const loop_walk& w : t.loops) {
+        std::string s;
+        for (const std::string& x : w) s += (s.empty() ? "" : " ") + x;
+        out.push_back(s);
+    }
+    return out;
+}
+
+struct tables_case {
+    const char* what;
+    const char* nodes;
+    const char* pipes;
+    lines expected;
+};
+
+void expect_tables(const std::vector<tables_case>& cases) {
+    for (const tables_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tables(net(c.nodes, c.pipes)), c.expected);
+    }
+}
+
+// K4 as a triangle A B C with M joined to each corner, S feeding A.
+constexpr const char* k4_pipes = "S-A A-B B-C C-A M-A M-B M-C";
+const lines k4_rows{"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C (2)", "C > (3)", "closed 3"};
+lines k4(const lines& loops) {
+    lines out = k4_rows;
+    out.push_back("S A");
+    out.insert(out.end(), loops.begin(), loops.end());
+    return out;
+}
+
+const char* grid_pipes =
+    "S-1.1 1.1-1.2 1.2-1.3 1.1-2.1 2.1-2.2 1.2-2.2 2.2-2.3 1.3-2.3 2.1-3.1 3.1-3.2 2.2-3.2 "
+    "3.2-3.3 2.3-3.3";
+const lines grid_rows{"S > 1.1 (0)",      "1.1 > 1.2 2.1 (1)", "1.2 > 1.3 2.2 (1)", "2.1 > 2.2 3.1 (1)",
+                      "1.3 > 2.3 (1)",    "2.2 > 2.3 3.2 (2)", "3.1 > 3.2 (1)",     "2.3 > 3.3 (2)",
+                      "3.2 > 3.3 (2)",    "3.3 > (2)",         "closed 4",          "S 1.1"};
+lines grid(const lines& loops) {
+    lines out = grid_rows;
+    out.insert(out.end(), loops.begin(), loops.end());
+    return out;
+}
+
+// A drawing without crossings: its inner faces, clockwise, numbered from the
+// top down and left to right by their centres, each listed from its node
+// nearest the supply once an earlier list has reached it.  A drawing with
+// pipes that cross, overlap or meet away from their ends, or with two nodes
+// on one spot, is no plan of the faces: its loops are found as without a
+// drawing and turned to run clockwise on the whole.
+TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
+    expect_tables({
+        {"3x3 grid, 100 m squares",
+         "S:0,100 1.1:0,0 1.2:100,0 1.3:200,0 2.1:0,-100 2.2:100,-100 2.3:200,-100 3.1:0,-200 "
+         "3.2:100,-200 3.3:200,-200",
+         grid_pipes,
+         grid({"1.1 1.2 2.2 2.1 1.1", "1.2 1.3 2.3 2.2 1.2", "2.1 2.2 3.2 3.1 2.1",
+               "2.2 2.3 3.3 3.2 2.2"})},
+        // The outer triangle is as short as the faces, but no face.
+        {"triangle with its centre joined",
+         "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,0", k4_pipes,
+         k4({"A M C A", "A B M A", "M B C M"})},
+        // Numbered from the top, but listed once reached from the supply
+        // below: the left face waits for the right one.
+        {"fed from below", "S:0,-200 A:0,100 B:100,-100 C:-100,-100 M:0,0",
+         "S-B A-B B-C C-A M-A M-B M-C",
+         {"S > B (0)", "B > C M A (1)", "C > M A (1)", "M > A (2)", "A > (3)", "closed 3", "S B",
+          "B M A B", "M C A M", "B C M B"}},
+        // M below the triangle (the farthest node now): M-A crosses B-C.
+        // A C B runs counter-clockwise but the three together run clockwise.
+        {"a pipe crossing another", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,-200", k4_pipes,
+         {"S > A (0)", "A > B C M (1)", "B > C M (1)", "C > M (2)", "M > (3)", "closed 3", "S A",
+          "A C B A", "A M C A", "A B M A"}},
+        // M on the pipe A-B: A-M and A-B leave A the same way.
+        {"two pipes overlapping", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:50,0", k4_pipes,
+         k4({"A C M A", "A M B A", "A B C A"})},
+        // M on the pipe B-C; the loops turn neither way on the whole, so they
+        // stay as found.
+        {"a node on a pipe", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,-100", k4_pipes,
+         k4({"A C M A", "A B C A", "A M B A"})},
+        {"two nodes on one spot", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,100", k4_pipes,
+         k4({"A C M A", "A M B A", "A B C A"})},
+    });
+}
+
+// Without a drawing: a basis of short loops, each pipe on at most two of
+// them and walked by the two in opposite directions, all turned the way of
+// the first loop found; numbered from the supply outwards.
+TEST(ClosedLoops, UndrawnNetworksGiveShortLoopsTurnedAlike) {
+    expect_tables({
+        // The first square found runs from 1.1 down to 2.1; the rest follow.
+        {"3x3 grid", "S 1.1 1.2 1.3 2.1 2.2 2.3 3.1 3.2 3.3", grid_pipes,
+         grid({"1.1 2.1 2.2 1.2 1.1", "1.2 2.2 2.3 1.3 1.2", "2.1 3.1 3.2 2.2 2.1",
+               "2.2 3.2 3.3 2.3 2.2"})},
+        // Three of the four triangles; the outer one comes first.
+        {"triangle with its centre joined", "S A B C M", k4_pipes,
+         {"S > A (0)", "A > B C M (1)", "B > C M (1)", "C > M (2)", "M > (3)", "closed 3", "S A",
+          "A B C A", "A M B A", "A C M A"}},
+        // The squares at both ends are found first, then the middle one,
+        // which joins them: the end squares turn alike whichever end of a
+        // pipe was named first.
+        {"three squares in a row", "S t0 t3 t1 t2 b0 b1 b2 b3",
+         "S-t0 t0-t1 t1-t2 t2-t3 b0-b1 b1-b2 b2-b3 t0-b0 t1-b1 t2-b2 t3-b3",
+         {"S > t0 (0)", "t0 > t1 b0 (1)", "t1 > t2 b1 (1)", "b0 > b1 (1)", "t2 > t3 b2 (1)",
+          "b1 > b2 (2)", "t3 > b3 (1)", "b2 > b3 (2)", "b3 > (2)", "closed 3", "S t0",
+          "t0 b0 b1 t1 t0", "t1 b1 b2 t2 t1", "t2 b2 b3 t3 t2"}},
+        {"three squares in a row, a pipe named the other way", "S t0 t3 t1 t2 b0 b1 b2 b3",
+         "S-t0 t0-t1 t1-t2 t2-t3 b0-b1 b1-b2 b3-b2 t0-b0 t1-b1 t2-b2 t3-b3",
+         {"S > t0 (0)", "t0 > t1 b0 (1)", "t1 > t2 b1 (1)", "b0 > b1 (1)", "t2 > t3 b2 (1)",
+          "b1 > b2 (2)", "t3 > b3 (1)", "b2 > b3 (2)", "b3 > (2)", "closed 3", "S t0",
+          "t0 b0 b1 t1 t0", "t1 b1 b2 t2 t1", "t2 b2 b3 t3 t2"}},
+        // X-Y lies on three triangles: the third would be one loop too many
+        // on it, so a square takes its place.
+        {"three triangles on one pipe", "S P X Y Q R", "S-P P-X P-Y X-Y X-Q Y-Q X-R Y-R",
+         {"S > P (0)", "P > X Y (1)", "X > Y Q R (1)", "Y > Q R (2)", "Q > (2)", "R > (2)",
+          "closed 3", "S P", "P X Y P", "P Y Q X P", "X R Y X"}},
+    });
+}
+
+}  // namespace
+}  // namespace kanmo
