@@ -3,68 +3,18 @@
 // without one closes, their order, direction and first node.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/derive_tables.h"
 #include "network_checks.h"
+#include "plain_networks.h"
+#include "test_support.h"
 
 namespace kanmo {
 namespace {
 
 using lines = std::vector<std::string>;
-
-// "S:0,100 A:0,0 B" (a name, then its place when it has one), "S-A A-B/250"
-// (pipes of 100 mm, 100 m long unless a length follows the slash).
-plain_network net(const std::string& nodes, const std::string& pipes) {
-    plain_network n;
-    std::istringstream ns(nodes), ps(pipes);
-    for (std::string w; ns >> w;) {
-        plain_node node;
-        size_t colon = w.find(':');
-        node.name = w.substr(0, colon);
-        if (colon != std::string::npos) {
-            size_t comma = w.find(',', colon);
-            node.place = node_place{std::stod(w.substr(colon + 1, comma - colon - 1)),
-                                    std::stod(w.substr(comma + 1))};
-        }
-        n.nodes.push_back(node);
-    }
-    for (std::string w; ps >> w;) {
-        size_t dash = w.find('-'), slash = std::min(w.find('/'), w.find('@'));
-        plain_pipe p;
-        p.a = w.substr(0, dash);
-        p.b = w.substr(dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1);
-        p.diam = 100;
-        p.len = slash == std::string::npos ? 100 : std::stof(w.substr(slash + 1));
-        if (size_t at = w.find('@'); at != std::string::npos) p.flow_ab = std::stod(w.substr(at + 1));
-        n.pipes.push_back(p);
-    }
-    return n;
-}
-
-// The node table as "node > successors (pipes in)", the loop list as the
-// names walked; checked against the run's needs as well.
-lines tables(const plain_network& n) {
-    derived_tables t = derive_tables(n);
-    EXPECT_EQ(test::table_faults(n, t), lines{});
-    lines out;
-    for (const node_table_row& r : t.rows) {
-        std::string s = r.name + " >";
-        for (int k = 0; k < static_cast<int>(r.out); ++k) s += " " + r.succ[k];
-        s += " (" + std::to_string(static_cast<int>(r.in)) + ")";
-        out.push_back(s);
-    }
-    out.push_back("closed " + std::to_string(t.closed));
-    for (const loop_walk& w : t.loops) {
-        std::string s;
-        for (const std::string& x : w) s += (s.empty() ? "" : " ") + x;
-        out.push_back(s);
-    }
-    return out;
-}
 
 struct tables_case {
     const char* what;
@@ -76,13 +26,14 @@ struct tables_case {
 void expect_tables(const std::vector<tables_case>& cases) {
     for (const tables_case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(tables(net(c.nodes, c.pipes)), c.expected);
+        EXPECT_EQ(test::table_lines(test::sketch(c.nodes, c.pipes)), c.expected);
     }
 }
 
 // K4 as a triangle A B C with M joined to each corner, S feeding A.
 constexpr const char* k4_pipes = "S-A A-B B-C C-A M-A M-B M-C";
-const lines k4_rows{"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C (2)", "C > (3)", "closed 3"};
+const lines k4_rows{"S > A (0)", "A > M B C (1)", "M > B C (1)",
+                    "B > C (2)", "C > (3)",       "closed 3"};
 lines k4(const lines& loops) {
     lines out = k4_rows;
     out.push_back("S A");
@@ -93,9 +44,10 @@ lines k4(const lines& loops) {
 const char* grid_pipes =
     "S-1.1 1.1-1.2 1.2-1.3 1.1-2.1 2.1-2.2 1.2-2.2 2.2-2.3 1.3-2.3 2.1-3.1 3.1-3.2 2.2-3.2 "
     "3.2-3.3 2.3-3.3";
-const lines grid_rows{"S > 1.1 (0)",      "1.1 > 1.2 2.1 (1)", "1.2 > 1.3 2.2 (1)", "2.1 > 2.2 3.1 (1)",
-                      "1.3 > 2.3 (1)",    "2.2 > 2.3 3.2 (2)", "3.1 > 3.2 (1)",     "2.3 > 3.3 (2)",
-                      "3.2 > 3.3 (2)",    "3.3 > (2)",         "closed 4",          "S 1.1"};
+const lines grid_rows{"S > 1.1 (0)",       "1.1 > 1.2 2.1 (1)", "1.2 > 1.3 2.2 (1)",
+                      "2.1 > 2.2 3.1 (1)", "1.3 > 2.3 (1)",     "2.2 > 2.3 3.2 (2)",
+                      "3.1 > 3.2 (1)",     "2.3 > 3.3 (2)",     "3.2 > 3.3 (2)",
+                      "3.3 > (2)",         "closed 4",          "S 1.1"};
 lines grid(const lines& loops) {
     lines out = grid_rows;
     out.insert(out.end(), loops.begin(), loops.end());
@@ -117,18 +69,20 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
          grid({"1.1 1.2 2.2 2.1 1.1", "1.2 1.3 2.3 2.2 1.2", "2.1 2.2 3.2 3.1 2.1",
                "2.2 2.3 3.3 3.2 2.2"})},
         // The outer triangle is as short as the faces, but no face.
-        {"triangle with its centre joined",
-         "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,0", k4_pipes,
-         k4({"A M C A", "A B M A", "M B C M"})},
+        {"triangle with its centre joined", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,0",
+         k4_pipes, k4({"A M C A", "A B M A", "M B C M"})},
         // Numbered from the top, but listed once reached from the supply
         // below: the left face waits for the right one.
-        {"fed from below", "S:0,-200 A:0,100 B:100,-100 C:-100,-100 M:0,0",
+        {"fed from below",
+         "S:0,-200 A:0,100 B:100,-100 C:-100,-100 M:0,0",
          "S-B A-B B-C C-A M-A M-B M-C",
          {"S > B (0)", "B > C M A (1)", "C > M A (1)", "M > A (2)", "A > (3)", "closed 3", "S B",
           "B M A B", "M C A M", "B C M B"}},
         // M below the triangle (the farthest node now): M-A crosses B-C.
         // A C B runs counter-clockwise but the three together run clockwise.
-        {"a pipe crossing another", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,-200", k4_pipes,
+        {"a pipe crossing another",
+         "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,-200",
+         k4_pipes,
          {"S > A (0)", "A > B C M (1)", "B > C M (1)", "C > M (2)", "M > (3)", "closed 3", "S A",
           "A C B A", "A M C A", "A B M A"}},
         // M on the pipe A-B: A-M and A-B leave A the same way.
@@ -153,28 +107,78 @@ TEST(ClosedLoops, UndrawnNetworksGiveShortLoopsTurnedAlike) {
          grid({"1.1 2.1 2.2 1.2 1.1", "1.2 2.2 2.3 1.3 1.2", "2.1 3.1 3.2 2.2 2.1",
                "2.2 3.2 3.3 2.3 2.2"})},
         // Three of the four triangles; the outer one comes first.
-        {"triangle with its centre joined", "S A B C M", k4_pipes,
+        {"triangle with its centre joined",
+         "S A B C M",
+         k4_pipes,
          {"S > A (0)", "A > B C M (1)", "B > C M (1)", "C > M (2)", "M > (3)", "closed 3", "S A",
           "A B C A", "A M B A", "A C M A"}},
         // The squares at both ends are found first, then the middle one,
         // which joins them: the end squares turn alike whichever end of a
         // pipe was named first.
-        {"three squares in a row", "S t0 t3 t1 t2 b0 b1 b2 b3",
+        {"three squares in a row",
+         "S t0 t3 t1 t2 b0 b1 b2 b3",
          "S-t0 t0-t1 t1-t2 t2-t3 b0-b1 b1-b2 b2-b3 t0-b0 t1-b1 t2-b2 t3-b3",
          {"S > t0 (0)", "t0 > t1 b0 (1)", "t1 > t2 b1 (1)", "b0 > b1 (1)", "t2 > t3 b2 (1)",
           "b1 > b2 (2)", "t3 > b3 (1)", "b2 > b3 (2)", "b3 > (2)", "closed 3", "S t0",
           "t0 b0 b1 t1 t0", "t1 b1 b2 t2 t1", "t2 b2 b3 t3 t2"}},
-        {"three squares in a row, a pipe named the other way", "S t0 t3 t1 t2 b0 b1 b2 b3",
+        {"three squares in a row, a pipe named the other way",
+         "S t0 t3 t1 t2 b0 b1 b2 b3",
          "S-t0 t0-t1 t1-t2 t2-t3 b0-b1 b1-b2 b3-b2 t0-b0 t1-b1 t2-b2 t3-b3",
          {"S > t0 (0)", "t0 > t1 b0 (1)", "t1 > t2 b1 (1)", "b0 > b1 (1)", "t2 > t3 b2 (1)",
           "b1 > b2 (2)", "t3 > b3 (1)", "b2 > b3 (2)", "b3 > (2)", "closed 3", "S t0",
           "t0 b0 b1 t1 t0", "t1 b1 b2 t2 t1", "t2 b2 b3 t3 t2"}},
         // X-Y lies on three triangles: the third would be one loop too many
         // on it, so a square takes its place.
-        {"three triangles on one pipe", "S P X Y Q R", "S-P P-X P-Y X-Y X-Q Y-Q X-R Y-R",
+        {"three triangles on one pipe",
+         "S P X Y Q R",
+         "S-P P-X P-Y X-Y X-Q Y-Q X-R Y-R",
          {"S > P (0)", "P > X Y (1)", "X > Y Q R (1)", "Y > Q R (2)", "Q > (2)", "R > (2)",
           "closed 3", "S P", "P X Y P", "P Y Q X P", "X R Y X"}},
     });
+}
+
+// A network whose loops are not the faces of any drawing: the cause names
+// the nodes of the part, as many as fit in about 60 characters.
+TEST(ClosedLoops, NoLoopsWithoutThreeOnAPipeNameTheNodes) {
+    auto cause_for = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        plain_network k33;  // every a joined to every b, the supply feeding a[0]
+        k33.nodes.push_back({"S", std::nullopt});
+        for (const auto* side : {&a, &b})
+            for (const std::string& n : *side) k33.nodes.push_back({n, std::nullopt});
+        k33.pipes.push_back({"S", a[0], 100, 100, 0, std::nullopt});
+        for (const std::string& x : a)
+            for (const std::string& y : b) k33.pipes.push_back({x, y, 100, 100, 0, std::nullopt});
+        std::string cause = test::die_cause([&] { derive_tables(k33); });
+        return cause.substr(0, cause.find(" の網を"));
+    };
+    EXPECT_EQ(cause_for({"A1", "A2", "A3"}, {"B1", "B2", "B3"}), "節点 A1, A2, A3, B1, B2, B3");
+    // 60 characters after three names: a fourth still comes.
+    const std::string a(18, 'a'), b(19, 'b'), c(19, 'c'), d(19, 'd'), e(5, 'e'), f(5, 'f');
+    EXPECT_EQ(cause_for({a, b, c}, {d, e, f}), "節点 " + a + ", " + b + ", " + c + ", " + d + " …");
+    // 61 after three: the list stops there.
+    EXPECT_EQ(cause_for({b, c, d}, {a + "a", e, f}), "節点 " + b + ", " + c + ", " + d + " …");
+}
+
+// A part with more pipes than one 64-bit word holds: its loops are still
+// the shortest, a unit square each.
+TEST(ClosedLoops, LargeUndrawnGridGivesItsSquares) {
+    plain_network grid;
+    grid.nodes.push_back({"S", std::nullopt});
+    grid.pipes.push_back({"S", "1.1", 100, 100, 0, std::nullopt});
+    auto name = [](int r, int c) { return std::to_string(r) + "." + std::to_string(c); };
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 19; ++c) {
+            grid.nodes.push_back({name(r, c), std::nullopt});
+            if (c > 1)
+                grid.pipes.push_back({name(r, c - 1), name(r, c), 100, 100, 0, std::nullopt});
+            if (r > 1)
+                grid.pipes.push_back({name(r - 1, c), name(r, c), 100, 100, 0, std::nullopt});
+        }
+    ASSERT_EQ(grid.pipes.size(), 130u);  // 129 of them on loops
+    const derived_tables t = derive_tables(grid);
+    EXPECT_EQ(test::table_faults(grid, t), lines{});
+    ASSERT_EQ(t.closed, 3 * 18);
+    for (int k = 0; k < t.closed; ++k) EXPECT_EQ(t.loops[1 + k].size(), 5u) << "loop " << k + 1;
 }
 
 }  // namespace
