@@ -226,7 +226,7 @@ TEST(DocumentNetwork, PipesComeBackFromEverySlot) {
     ASSERT_EQ(doc.nodes[1].name, "A");
     ASSERT_EQ(doc.nodes[1].out, 3);
     doc.nodes[2].succ[0] = "S";  // B: a successor without a diameter
-    doc.nodes[3].diam[1] = 150;  // C: a diameter without a successor
+    doc.nodes[0].diam[1] = 150;  // S: a diameter without a successor
     auto text = [](const plain_network& n) {
         std::vector<std::string> out;
         for (const plain_pipe& p : n.pipes)

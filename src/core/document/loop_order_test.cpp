@@ -50,6 +50,18 @@ TEST(LoopOrder, ListsChainFromTheSupply) {
          "S-A A-C A-B A-D",
          {"S > A (0)", "A > B C D (1)", "B > (1)", "C > (1)", "D > (1)", "closed 0", "S A B", "A C",
           "A D"}},
+        // The nearer node first whatever the order of the pipes, and of the
+        // pipes given before and after them.
+        {"two pipes out of one node, a pipe elsewhere given between",
+         "S A B C X",
+         "S-A A-C B-X A-B",
+         {"S > A (0)", "A > B C (1)", "B > X (1)", "C > (1)", "X > (1)", "closed 0", "S A B X",
+          "A C"}},
+        {"the same, the nearer pipe given first",
+         "S A B C X",
+         "S-A A-B B-X A-C",
+         {"S > A (0)", "A > B C (1)", "B > X (1)", "C > (1)", "X > (1)", "closed 0", "S A B X",
+          "A C"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
