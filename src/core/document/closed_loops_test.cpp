@@ -92,6 +92,22 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
          {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
           "G > F (1)", "F > (2)", "closed 4", "S A", "A M B A", "A C M A", "M C B M",
           "B C G F D B"}},
+        // F moved up onto the pipe B-C, which it does not join: as without
+        // a drawing (the outer triangle instead of M B C).
+        {"a node on a pipe it does not join",
+         "S:0,200 A:0,100 M:0,0 B:100,-100 C:-100,-100 D:100,-200 F:0,-100 G:-100,-200",
+         "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
+         {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
+          "G > F (1)", "F > (2)", "closed 4", "S A", "A C M A", "A M B A", "A B C A",
+          "B D F G C B"}},
+        // The same turned a quarter clockwise: B-C upright.  The same loops,
+        // numbered from the top.
+        {"a node on an upright pipe it does not join",
+         "S:200,0 A:100,0 M:0,0 B:-100,-100 C:-100,100 D:-200,-100 F:-100,0 G:-200,100",
+         "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
+         {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
+          "G > F (1)", "F > (2)", "closed 4", "S A", "A C M A", "C B D F G C", "A B C A",
+          "A M B A"}},
         // M below the triangle (the farthest node now): M-A crosses B-C.
         // A C B runs counter-clockwise but the three together run clockwise.
         {"a pipe crossing another",
