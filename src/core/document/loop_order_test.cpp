@@ -25,6 +25,13 @@ TEST(LoopOrder, ListsChainFromTheSupply) {
          "S-A S-C A-D S-E2 C-F D-E2 E2-F",
          {"S > A C E2 (0)", "A > D (1)", "C > F (1)", "E2 > D F (1)", "D > (2)", "F > (2)",
           "closed 2", "S E2 D A S", "S C F E2 S"}},
+        // Without a drawing the second loop is found from the supply too,
+        // and listed from there although its walk reaches E2 after it.
+        {"supply on two loops, no drawing",
+         "S A C D E2 F",
+         "S-A S-C A-D S-E2 C-F D-E2 E2-F",
+         {"S > A C E2 (0)", "A > D (1)", "C > F (1)", "E2 > D F (1)", "D > (2)", "F > (2)",
+          "closed 2", "S A D E2 S", "S E2 F C S"}},
         // The lower square holds the supply and is listed first; the upper
         // one, numbered first, follows from its nearest node.
         {"supply on the lower of two squares",
