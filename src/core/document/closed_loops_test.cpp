@@ -71,6 +71,11 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
         // The outer triangle is as short as the faces, but no face.
         {"triangle with its centre joined", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,0",
          k4_pipes, k4({"A M C A", "A B M A", "M B C M"})},
+        // A drawing of less than a square metre (pipes drawn short) has its
+        // faces all the same.
+        {"triangle with its centre joined, drawn small",
+         "S:0,0.8 A:0,0.4 B:0.4,-0.4 C:-0.4,-0.4 M:0,0", k4_pipes,
+         k4({"A M C A", "A B M A", "M B C M"})},
         // Numbered from the top, but listed once reached from the supply
         // below: the left face waits for the right one.
         {"fed from below",
