@@ -84,15 +84,16 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
          {"S > B (0)", "B > C M A (1)", "C > M A (1)", "M > A (2)", "A > (3)", "closed 3", "S B",
           "B M A B", "M C A M", "B C M B"}},
         // The same on a five-sided loop, whose pipes lie on the lines of
-        // others: F below A-M, G left of D-F, D right of F-G.
+        // others (F below A-M, G left of D-F, D right of F-G), drawn away
+        // from the origin.
         {"triangle with its centre joined, on a loop",
-         "S:0,200 A:0,100 M:0,0 B:100,-100 C:-100,-100 D:100,-200 F:0,-200 G:-100,-200",
+         "S:1000,200 A:1000,100 M:1000,0 B:1100,-100 C:900,-100 D:1100,-200 F:1000,-200 G:900,-200",
          "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
          {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
           "G > F (1)", "F > (2)", "closed 4", "S A", "A M C A", "A B M A", "M B C M",
           "B D F G C B"}},
         {"the same, mirrored",
-         "S:0,200 A:0,100 M:0,0 B:-100,-100 C:100,-100 D:-100,-200 F:0,-200 G:100,-200",
+         "S:1000,200 A:1000,100 M:1000,0 B:900,-100 C:1100,-100 D:900,-200 F:1000,-200 G:1100,-200",
          "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
          {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
           "G > F (1)", "F > (2)", "closed 4", "S A", "A M B A", "A C M A", "M C B M",
