@@ -98,6 +98,15 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
          {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
           "G > F (1)", "F > (2)", "closed 4", "S A", "A M B A", "A C M A", "M C B M",
           "B C G F D B"}},
+        // Turned a quarter clockwise: numbered from the top, the five-sided
+        // loop before the middle triangle, level with it but to its left.
+        {"the same, turned",
+         "S:200,1000 A:100,1000 M:0,1000 B:-100,900 C:-100,1100 D:-200,900 F:-200,1000 "
+         "G:-200,1100",
+         "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
+         {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
+          "G > F (1)", "F > (2)", "closed 4", "S A", "A M C A", "C B D F G C", "M B C M",
+          "A B M A"}},
         // F moved up onto the pipe B-C, which it does not join: as without
         // a drawing (the outer triangle instead of M B C).
         {"a node on a pipe it does not join",
