@@ -71,11 +71,21 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
         // The outer triangle is as short as the faces, but no face.
         {"triangle with its centre joined", "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,0",
          k4_pipes, k4({"A M C A", "A B M A", "M B C M"})},
+        // Mirrored, and with every pipe named from its other end: the
+        // faces do not depend on the side a node is drawn on or on which end
+        // of a pipe was named first.
+        {"triangle with its centre joined, mirrored",
+         "S:0,200 A:0,100 B:-100,-100 C:100,-100 M:0,0", k4_pipes,
+         k4({"A M B A", "A C M A", "M C B M"})},
+        {"the same, pipes named the other way", "S:0,200 A:0,100 B:-100,-100 C:100,-100 M:0,0",
+         "A-S B-A C-B A-C A-M B-M C-M", k4({"A M B A", "A C M A", "M C B M"})},
         // A drawing of less than a square metre (pipes drawn short) has its
         // faces all the same.
         {"triangle with its centre joined, drawn small",
          "S:0,0.8 A:0,0.4 B:0.4,-0.4 C:-0.4,-0.4 M:0,0", k4_pipes,
          k4({"A M C A", "A B M A", "M B C M"})},
+        {"the same, mirrored", "S:0,0.8 A:0,0.4 B:-0.4,-0.4 C:0.4,-0.4 M:0,0", k4_pipes,
+         k4({"A M B A", "A C M A", "M C B M"})},
         // Numbered from the top, but listed once reached from the supply
         // below: the left face waits for the right one.
         {"fed from below",
@@ -89,6 +99,12 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
         {"triangle with its centre joined, on a loop",
          "S:1000,200 A:1000,100 M:1000,0 B:1100,-100 C:900,-100 D:1100,-200 F:1000,-200 G:900,-200",
          "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
+         {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
+          "G > F (1)", "F > (2)", "closed 4", "S A", "A M C A", "A B M A", "M B C M",
+          "B D F G C B"}},
+        {"the same, pipes named the other way",
+         "S:1000,200 A:1000,100 M:1000,0 B:1100,-100 C:900,-100 D:1100,-200 F:1000,-200 G:900,-200",
+         "A-S B-A C-B A-C A-M B-M C-M D-B F-D G-F C-G",
          {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
           "G > F (1)", "F > (2)", "closed 4", "S A", "A M C A", "A B M A", "M B C M",
           "B D F G C B"}},
