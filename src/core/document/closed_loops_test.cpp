@@ -79,6 +79,13 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
          k4({"A M B A", "A C M A", "M C B M"})},
         {"the same, pipes named the other way", "S:0,200 A:0,100 B:-100,-100 C:100,-100 M:0,0",
          "A-S B-A C-B A-C A-M B-M C-M", k4({"A M B A", "A C M A", "M C B M"})},
+        // Pipes listed the other way round: the part's pipes are compared in
+        // another order.
+        {"triangle with its centre joined, pipes listed backwards",
+         "S:0,200 A:0,100 B:100,-100 C:-100,-100 M:0,0", "M-C M-B M-A C-A B-C A-B S-A",
+         k4({"A M C A", "A B M A", "M B C M"})},
+        {"the same, mirrored", "S:0,200 A:0,100 B:-100,-100 C:100,-100 M:0,0",
+         "M-C M-B M-A C-A B-C A-B S-A", k4({"A M B A", "A C M A", "M C B M"})},
         // A drawing of less than a square metre (pipes drawn short) has its
         // faces all the same.
         {"triangle with its centre joined, drawn small",
@@ -111,6 +118,18 @@ TEST(ClosedLoops, DrawnNetworksGiveTheirFacesClockwise) {
         {"the same, mirrored",
          "S:1000,200 A:1000,100 M:1000,0 B:900,-100 C:1100,-100 D:900,-200 F:1000,-200 G:1100,-200",
          "S-A A-B B-C C-A M-A M-B M-C B-D D-F F-G G-C",
+         {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
+          "G > F (1)", "F > (2)", "closed 4", "S A", "A M B A", "A C M A", "M C B M",
+          "B C G F D B"}},
+        {"the same, pipes listed backwards",
+         "S:1000,200 A:1000,100 M:1000,0 B:1100,-100 C:900,-100 D:1100,-200 F:1000,-200 G:900,-200",
+         "G-C F-G D-F B-D M-C M-B M-A C-A B-C A-B S-A",
+         {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
+          "G > F (1)", "F > (2)", "closed 4", "S A", "A M C A", "A B M A", "M B C M",
+          "B D F G C B"}},
+        {"the same, mirrored",
+         "S:1000,200 A:1000,100 M:1000,0 B:900,-100 C:1100,-100 D:900,-200 F:1000,-200 G:1100,-200",
+         "G-C F-G D-F B-D M-C M-B M-A C-A B-C A-B S-A",
          {"S > A (0)", "A > M B C (1)", "M > B C (1)", "B > C D (2)", "C > G (3)", "D > F (1)",
           "G > F (1)", "F > (2)", "closed 4", "S A", "A M B A", "A C M A", "M C B M",
           "B C G F D B"}},
