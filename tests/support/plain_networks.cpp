@@ -1,14 +1,19 @@
 #include "plain_networks.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <vector>
 
+#include "document/derive_tables.h"
 #include "document/document_network.h"
 #include "document/write_document.h"
+#include "network_checks.h"
 
 namespace kanmo::test {
 
@@ -120,6 +125,53 @@ std::string given_flow_data_file(const demo_network& d, double conv_tol) {
         r.flow = {static_cast<float>(d.demand.at(r.name))};
     }
     return write_document(doc, document_encoding::cp932);
+}
+
+plain_network sketch(const std::string& nodes, const std::string& pipes) {
+    plain_network n;
+    std::istringstream ns(nodes), ps(pipes);
+    for (std::string w; ns >> w;) {
+        plain_node node;
+        size_t colon = w.find(':');
+        node.name = w.substr(0, colon);
+        if (colon != std::string::npos) {
+            size_t comma = w.find(',', colon);
+            node.place = node_place{std::stod(w.substr(colon + 1, comma - colon - 1)),
+                                    std::stod(w.substr(comma + 1))};
+        }
+        n.nodes.push_back(node);
+    }
+    for (std::string w; ps >> w;) {
+        size_t dash = w.find('-'), slash = w.find('/'), at = w.find('@');
+        size_t end = std::min(slash, at);
+        plain_pipe p;
+        p.a = w.substr(0, dash);
+        p.b = w.substr(dash + 1, end == std::string::npos ? std::string::npos : end - dash - 1);
+        p.diam = 100;
+        p.len = slash == std::string::npos ? 100 : std::stof(w.substr(slash + 1, at - slash - 1));
+        if (at != std::string::npos) p.flow_ab = std::stod(w.substr(at + 1));
+        n.pipes.push_back(p);
+    }
+    return n;
+}
+
+std::vector<std::string> table_lines(const plain_network& n) {
+    derived_tables t = derive_tables(n);
+    EXPECT_EQ(test::table_faults(n, t), std::vector<std::string>{});
+    std::vector<std::string> out;
+    for (const node_table_row& r : t.rows) {
+        std::string s = r.name + " >";
+        for (int k = 0; k < static_cast<int>(r.out); ++k) s += " " + r.succ[k];
+        s += " (" + std::to_string(static_cast<int>(r.in)) + ")";
+        out.push_back(s);
+    }
+    out.push_back("closed " + std::to_string(t.closed));
+    for (const loop_walk& w : t.loops) {
+        std::string s;
+        for (const std::string& x : w) s += (s.empty() ? "" : " ") + x;
+        out.push_back(s);
+    }
+    return out;
 }
 
 }  // namespace kanmo::test

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "document/network_tables.h"
 
@@ -27,5 +28,16 @@ demo_network grid_town(int rows, int cols, int loops, unsigned seed);
 // flows and given diameters for one load case, its node table and loop list
 // derived from the network.
 std::string given_flow_data_file(const demo_network& d, double conv_tol = 0.0001);
+
+// A small network written out: nodes "S:0,100 A:0,0 B" (a name, then its
+// place in metres when it has one; the supply first) and pipes
+// "S-A A-B/250 B-C@-1.5" (100 mm, 100 m long unless a length follows the
+// slash, a solved flow from the first node to the second after the @).
+plain_network sketch(const std::string& nodes, const std::string& pipes);
+
+// The tables derived from a network as lines: the node table as
+// "node > successors (pipes in)", "closed N", then the loop list as the names
+// walked.  Fails the test when the tables do not serve the network.
+std::vector<std::string> table_lines(const plain_network& net);
 
 }  // namespace kanmo::test

@@ -194,6 +194,8 @@ TEST(DeriveTables, NetworksTheFileCannotHoldGiveCauses) {
     for (size_t i = 0; i < five.size(); ++i)
         for (size_t j = i + 1; j < five.size(); ++j)
             if (!(five[i] == "A" && five[j] == "B")) k5.push_back({five[i], five[j]});
+    std::vector<pipe_spec> k5_leaf = k5;
+    k5_leaf.push_back({"S", "X"});
     std::vector<pipe_spec> k33{{"S", "A1"}};
     for (const char* a : {"A1", "A2", "A3"})
         for (const char* b : {"B1", "B2", "B3"}) k33.push_back({a, b});
@@ -210,6 +212,8 @@ TEST(DeriveTables, NetworksTheFileCannotHoldGiveCauses) {
     } cases[] = {
         {"no nodes", {}, "節点がありません"},
         {"no pipes", make_net({"S"}, {}), "管がありません"},
+        {"a node without a name", make_net({"S", ""}, {{"S", ""}}),
+         "2 番目の節点に名前がありません"},
         {"a node named E", make_net({"S", "E"}, {{"S", "E"}}), "節点名 E は使えません"},
         {"a name twice", make_net({"S", "A", "A"}, {{"S", "A"}}), "節点名「A」が二度あります"},
         {"a pipe to nowhere", make_net({"S", "A"}, {{"S", "B"}}), "管 S-B の節点「B」がありません"},
@@ -235,6 +239,9 @@ TEST(DeriveTables, NetworksTheFileCannotHoldGiveCauses) {
                                                              {"X", "G"}}),
          "節点「X」に管が 6 本あります（X-A, X-B, X-C, X-D, X-F, X-G）"},
         {"four pipes into one node", make_net({"S", "A", "B", "C", "D", "F"}, k5), "の管 4 本（"},
+        // F comes last, after a node with one pipe.
+        {"four pipes into the last node", make_net({"S", "A", "B", "C", "D", "X", "F"}, k5_leaf),
+         "節点「F」の管 4 本（"},
         {"loops that cannot all turn one way (K3,3)",
          make_net({"S", "A1", "A2", "A3", "B1", "B2", "B3"}, k33), "の網を管網に分けられません"},
         {"more than 400 nodes", make_net(big, chain), "節点が 401 個あります"},
@@ -245,6 +252,46 @@ TEST(DeriveTables, NetworksTheFileCannotHoldGiveCauses) {
         std::string cause = test::die_cause([&] { derive_tables(c.net); });
         EXPECT_NE(cause.find(c.cause), std::string::npos) << cause;
     }
+}
+
+// The loop list holds up to 1000 fields (names, the empty lines between
+// lists): a ladder of 160 squares fed at one end, with a path of 35 pipes
+// at the other, fills it exactly; one pipe more is too many.
+TEST(DeriveTables, LoopListFillsItsThousandFields) {
+    auto ladder = [](int tail) {
+        names nodes{"S"};
+        std::vector<pipe_spec> pipes{{"S", "t0"}};
+        std::map<std::string, node_place> places{{"S", {0, 100}}};
+        for (int i = 0; i <= 160; ++i) {
+            const std::string t = "t" + std::to_string(i), b = "b" + std::to_string(i);
+            nodes.insert(nodes.end(), {t, b});
+            places[t] = {100.0 * i, 0};
+            places[b] = {100.0 * i, -100};
+            pipes.push_back({t, b});
+            if (i > 0) {
+                pipes.push_back({"t" + std::to_string(i - 1), t});
+                pipes.push_back({"b" + std::to_string(i - 1), b});
+            }
+        }
+        std::string last = "b160";
+        for (int k = 1; k <= tail; ++k) {
+            const std::string x = "x" + std::to_string(k);
+            nodes.push_back(x);
+            places[x] = {16000.0 + 100 * k, -100};
+            pipes.push_back({last, x});
+            last = x;
+        }
+        return make_net(nodes, pipes, places);
+    };
+    const plain_network full = ladder(35);
+    const derived_tables t = derive_tables(full);
+    EXPECT_EQ(test::table_faults(full, t), names{});
+    EXPECT_EQ(t.closed, 160);
+    size_t fields = t.loops.size();
+    for (const loop_walk& w : t.loops) fields += w.size();
+    EXPECT_EQ(fields, 1000u);
+    EXPECT_EQ(test::die_cause([&] { derive_tables(ladder(36)); }),
+              "管網が 162 個、記入欄が 1001 個になります: 管網は 500 個、記入欄は 1000 個までです");
 }
 
 // The checks the whole-run tests lean on must notice broken tables.

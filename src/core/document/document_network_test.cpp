@@ -16,6 +16,7 @@
 #include "document/write_document.h"
 #include "export/epanet_export.h"
 #include "network_checks.h"
+#include "plain_networks.h"
 #include "test_support.h"
 
 namespace kanmo {
@@ -162,6 +163,81 @@ TEST(DocumentNetwork, RefusedNetworkLeavesTheDocument) {
     for (size_t i = 0; i < doc.attributes.size(); ++i)
         EXPECT_EQ(fields(doc.attributes[i]), fields(before.attributes[i]));
     EXPECT_EQ(doc.has_coordinates, before.has_coordinates);
+}
+
+// The per-node tables the conditions call for follow the new node order, a
+// new node with a row of zeros as long as the cases or categories; the
+// tables they do not call for stay empty.  Coordinates are those of the new
+// network only.
+TEST(DocumentNetwork, PerNodeTablesAsTheConditionsCallFor) {
+    struct {
+        int flow_given, n_case, n_misc;
+    } cases[] = {{0, 2, 0}, {1, 2, 2}, {2, 2, 2}, {2, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("flow_given " + std::to_string(c.flow_given) + ", " +
+                     std::to_string(c.n_case) + " cases, " + std::to_string(c.n_misc) +
+                     " categories");
+        const bool attributes = c.flow_given != 1, flows = c.flow_given != 0,
+                   misc = c.flow_given != 1 && c.n_misc > 0;
+        const std::vector<float> case_zeros(static_cast<size_t>(c.n_case), 0.0f),
+            misc_zeros(static_cast<size_t>(c.n_misc), 0.0f);
+        data_document doc;
+        doc.cond.flow_given = c.flow_given;
+        doc.cond.n_case = c.n_case;
+        doc.cond.n_misc = c.n_misc;
+        const node_attribute_row attr_a{"A", 5, 6, 7, 8, 1}, attr_s{"S", 1, 2, 3, 4, 0};
+        const case_flow_row flow_a{"A", 3, std::vector<float>(case_zeros.size(), 1.5f)};
+        const misc_count_row misc_a{"A", std::vector<float>(misc_zeros.size(), 2.0f)};
+        if (attributes) doc.attributes = {attr_a, attr_s};
+        if (flows) doc.case_flows = {flow_a};
+        if (misc) doc.misc_counts = {misc_a};
+        doc.coordinates = {{"Z", {5, 5}}, {"S", {9, 9}}};
+        doc.has_coordinates = true;
+
+        set_network(doc, test::sketch("S:0,0 A:100,0 B", "S-A A-B"));
+
+        std::vector<node_attribute_row> want_attributes;
+        if (attributes) want_attributes = {attr_s, attr_a, {"B"}};
+        std::vector<case_flow_row> want_flows;
+        if (flows) want_flows = {{"S", 0, case_zeros}, flow_a, {"B", 0, case_zeros}};
+        std::vector<misc_count_row> want_misc;
+        if (misc) want_misc = {{"S", misc_zeros}, misc_a, {"B", misc_zeros}};
+        EXPECT_EQ(doc.attributes, want_attributes);
+        EXPECT_EQ(doc.case_flows, want_flows);
+        EXPECT_EQ(doc.misc_counts, want_misc);
+        EXPECT_EQ(doc.coordinates, (std::vector<placed_node>{{"S", {0, 0}}, {"A", {100, 0}}}));
+        EXPECT_TRUE(doc.has_coordinates);
+    }
+}
+
+// Every slot that holds a section comes back as a pipe with its diameter,
+// length and type; a slot without a successor or without a diameter holds
+// none.
+TEST(DocumentNetwork, PipesComeBackFromEverySlot) {
+    plain_network net = test::sketch("S A B C D", "S-A A-B/120 A-C/130 A-D/140");
+    const float diam[] = {200, 150, 1, 10}, type[] = {0, 2, 3, 1};
+    for (size_t i = 0; i < net.pipes.size(); ++i) {
+        net.pipes[i].diam = diam[i];
+        net.pipes[i].type = type[i];
+    }
+    data_document doc;
+    doc.cond.flow_given = 1;
+    set_network(doc, net);
+    ASSERT_EQ(doc.nodes[1].name, "A");
+    ASSERT_EQ(doc.nodes[1].out, 3);
+    doc.nodes[2].succ[0] = "S";  // B: a successor without a diameter
+    doc.nodes[0].diam[1] = 150;  // S: a diameter without a successor
+    auto text = [](const plain_network& n) {
+        std::vector<std::string> out;
+        for (const plain_pipe& p : n.pipes)
+            out.push_back(p.a + "-" + p.b + " " + std::to_string(static_cast<int>(p.diam)) +
+                          " mm " + std::to_string(static_cast<int>(p.len)) + " m type " +
+                          std::to_string(static_cast<int>(p.type)));
+        return out;
+    };
+    EXPECT_EQ(text(network_of(doc)),
+              (std::vector<std::string>{"S-A 200 mm 100 m type 0", "A-B 150 mm 120 m type 2",
+                                        "A-C 1 mm 130 m type 3", "A-D 10 mm 140 m type 1"}));
 }
 
 }  // namespace
