@@ -174,4 +174,11 @@ std::vector<std::string> table_lines(const plain_network& n) {
     return out;
 }
 
+void expect_tables(const std::vector<tables_case>& cases) {
+    for (const tables_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(table_lines(sketch(c.nodes, c.pipes)), c.expected);
+    }
+}
+
 }  // namespace kanmo::test

@@ -40,4 +40,15 @@ plain_network sketch(const std::string& nodes, const std::string& pipes);
 // walked.  Fails the test when the tables do not serve the network.
 std::vector<std::string> table_lines(const plain_network& net);
 
+// A sketched network and the table lines it must give.
+struct tables_case {
+    const char* what;
+    const char* nodes;
+    const char* pipes;
+    std::vector<std::string> expected;
+};
+
+// Checks each case's table lines, the case named in a failure.
+void expect_tables(const std::vector<tables_case>& cases);
+
 }  // namespace kanmo::test

@@ -16,19 +16,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-struct tables_case {
-    const char* what;
-    const char* nodes;
-    const char* pipes;
-    lines expected;
-};
-
-void expect_tables(const std::vector<tables_case>& cases) {
-    for (const tables_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(test::table_lines(test::sketch(c.nodes, c.pipes)), c.expected);
-    }
-}
+using test::expect_tables;
 
 // K4 as a triangle A B C with M joined to each corner, S feeding A.
 constexpr const char* k4_pipes = "S-A A-B B-C C-A M-A M-B M-C";

@@ -13,12 +13,7 @@ namespace {
 using lines = std::vector<std::string>;
 
 TEST(LoopOrder, ListsChainFromTheSupply) {
-    struct {
-        const char* what;
-        const char* nodes;
-        const char* pipes;
-        lines expected;
-    } cases[] = {
+    test::expect_tables({
         // The supply on both squares: both lists start there.
         {"supply on two loops",
          "S:100,0 A:0,0 C:200,0 D:0,-100 E2:100,-100 F:200,-100",
@@ -69,11 +64,7 @@ TEST(LoopOrder, ListsChainFromTheSupply) {
          "S-A A-B B-X A-C",
          {"S > A (0)", "A > B C (1)", "B > X (1)", "C > (1)", "X > (1)", "closed 0", "S A B X",
           "A C"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(test::table_lines(test::sketch(c.nodes, c.pipes)), c.expected);
-    }
+    });
 }
 
 }  // namespace

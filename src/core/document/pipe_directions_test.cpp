@@ -16,12 +16,7 @@ using lines = std::vector<std::string>;
 TEST(PipeDirections, NodeOrderFollowsDistanceDrawingAndFlow) {
     const lines triangle_ab{"S > A B (0)", "A > B (1)", "B > (2)", "closed 1", "S A B S"};
     const lines triangle_ba{"S > B A (0)", "B > A (1)", "A > (2)", "closed 1", "S B A S"};
-    struct {
-        const char* what;
-        const char* nodes;
-        const char* pipes;
-        lines expected;
-    } cases[] = {
+    test::expect_tables({
         // C is 110 m away through A, 510 m through B; D 210 m through B.
         {"distance along the shortest way",
          "S A B C D",
@@ -54,11 +49,7 @@ TEST(PipeDirections, NodeOrderFollowsDistanceDrawingAndFlow) {
          "C-B/10@-1 S-A A-C/10@-1 A-W",
          {"S > A (0)", "A > W C (1)", "W > (1)", "C > B (1)", "B > (1)", "closed 0", "S A W",
           "A C B"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(test::table_lines(test::sketch(c.nodes, c.pipes)), c.expected);
-    }
+    });
 }
 
 }  // namespace
